@@ -1,0 +1,37 @@
+#include "ui_common/column_scroll.h"
+
+#include <QListWidget>
+#include <QPointer>
+#include <QScrollBar>
+
+namespace ui {
+
+void SyncColumnScroll(QListWidget *keyColumn, const QList<QListWidget *> &others)
+{
+    const int top = keyColumn->verticalScrollBar()->value();
+    for (QListWidget *other : others) {
+        other->verticalScrollBar()->setRange(0, qMax(other->verticalScrollBar()->maximum(), top));
+        other->verticalScrollBar()->setValue(top);
+    }
+}
+
+void followKeyColumn(QListWidget *keyColumn, const QList<QListWidget *> &others)
+{
+    keyColumn->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    for (QListWidget *other : others)
+        other->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    QObject::connect(keyColumn->verticalScrollBar(), &QScrollBar::valueChanged, keyColumn,
+                     [keyColumn, others] { SyncColumnScroll(keyColumn, others); });
+}
+
+void makeDisplayOnlyColumn(QListWidget *column)
+{
+    column->setFocusPolicy(Qt::NoFocus);
+    column->setSelectionMode(QAbstractItemView::NoSelection);
+    column->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    column->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    column->setAttribute(Qt::WA_TransparentForMouseEvents);
+    column->viewport()->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+} // namespace ui

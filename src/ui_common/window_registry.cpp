@@ -1,0 +1,59 @@
+#include "ui_common/window_registry.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace ui {
+
+namespace registry_detail {
+QHash<QString, QPointer<QWidget>> &windows()
+{
+    static QHash<QString, QPointer<QWidget>> all;
+    return all;
+}
+} // namespace registry_detail
+
+void bringToFront(QWidget *w)
+{
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+void closeAllWindows()
+{
+    auto &all = registry_detail::windows();
+    for (auto &w : all)
+        if (w)
+            w->close();
+    all.clear();
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->testAttribute(Qt::WA_DeleteOnClose))
+            w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void setHolder(QWidget *window, const QString &holderName, const QString &value)
+{
+    if (auto *label = window->findChild<QLabel *>(holderName)) {
+        label->setText(value);
+        return;
+    }
+    if (auto *box = window->findChild<QLineEdit *>(holderName)) {
+        box->setText(value);
+        return;
+    }
+    qFatal("window %s has no holder %s", qPrintable(window->objectName()), qPrintable(holderName));
+}
+
+QString holder(const QWidget *window, const QString &holderName)
+{
+    if (auto *label = window->findChild<QLabel *>(holderName))
+        return label->text();
+    if (auto *box = window->findChild<QLineEdit *>(holderName))
+        return box->text();
+    return {};
+}
+
+} // namespace ui

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QHash>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+// Every window exists at most once. openWindow<T>() gives the live window or creates it; windows
+// are top-level, modeless, ownerless and deleted when they close.
+namespace ui {
+
+namespace registry_detail {
+QHash<QString, QPointer<QWidget>> &windows();
+}
+
+template <class T> T *findWindow()
+{
+    auto &all = registry_detail::windows();
+    auto it = all.find(QString::fromLatin1(T::staticMetaObject.className()));
+    if (it == all.end() || it.value().isNull())
+        return nullptr;
+    return qobject_cast<T *>(it.value().data());
+}
+
+template <class T> T *openWindow()
+{
+    if (T *live = findWindow<T>())
+        return live;
+    T *w = new T();
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    registry_detail::windows().insert(QString::fromLatin1(T::staticMetaObject.className()), w);
+    return w;
+}
+
+// Shows a window and brings it to the front.
+void bringToFront(QWidget *w);
+
+// Closes every open window (tests).
+void closeAllWindows();
+
+// Sets the text of a window's holder: the hidden label (or box) with that object name.
+void setHolder(QWidget *window, const QString &holderName, const QString &value);
+QString holder(const QWidget *window, const QString &holderName);
+
+} // namespace ui

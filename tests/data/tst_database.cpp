@@ -1,0 +1,170 @@
+#include "data/database.h"
+#include "data/secret_box.h"
+#include "data/settings.h"
+#include "support/fixture.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QtTest>
+
+using testsupport::Fixture;
+
+class tst_database : public QObject
+{
+    Q_OBJECT
+private slots:
+    void settingsFileHasEveryDefault();
+    void addRowReadsBackKeys_data();
+    void addRowReadsBackKeys();
+    void emptyTextStaysEmptyAndNullReadsEmpty();
+    void transactionRollsBackOnFailure();
+    void keyComparedAsNumber();
+    void secretRoundTrip();
+    void dealerPasswordTypedByHandIsRewrittenProtected();
+    void dealerTextIsBraceQuoted();
+    void dealerServerDownFailsCleanly();
+    void schemaLoadsIntoPostgres();
+};
+
+void tst_database::settingsFileHasEveryDefault()
+{
+    Fixture fx;
+    QSettings s(data::settings::filePath(), QSettings::IniFormat);
+    for (const char *key : {"Local/Driver", "Local/File", "Local/DataSource", "Dealer/Driver", "Dealer/Server",
+                            "Dealer/Port", "Dealer/Database", "Dealer/Login", "Dealer/Password",
+                            "DefaultDealer/Phone", "DefaultDealer/Address", "DefaultDealer/Website",
+                            "DefaultDealer/Email", "Help/SiteAddress"})
+        QVERIFY2(s.contains(QLatin1String(key)), key);
+    QCOMPARE(s.value("Dealer/Driver").toString(), QString("FreeTDS"));
+    QCOMPARE(s.value("Local/DataSource").toString(), QString("airstwdb"));
+    QVERIFY(QFileInfo::exists(fx.databaseFile()));
+}
+
+void tst_database::addRowReadsBackKeys_data()
+{
+    QTest::addColumn<int>("backend");
+    QTest::newRow("embedded") << int(Fixture::Backend::Embedded);
+    QTest::newRow("odbc") << int(Fixture::Backend::Odbc);
+}
+
+void tst_database::addRowReadsBackKeys()
+{
+    QFETCH(int, backend);
+    Fixture fx{Fixture::Backend(backend)};
+    const QString a = fx.addCompany("Alpha");
+    const QString b = fx.addCompany("Beta");
+    QVERIFY(!a.isEmpty());
+    QCOMPARE(b.toLongLong(), a.toLongLong() + 1);
+    const QString acc = fx.addAccount(b, "123-456");
+    const auto rows = fx.rows("SELECT companyid, account FROM Account WHERE accountid = ?", {data::key(acc)});
+    QCOMPARE(rows, (QList<QStringList>{{b, "123-456"}}));
+}
+
+void tst_database::emptyTextStaysEmptyAndNullReadsEmpty()
+{
+    Fixture fx;
+    data::Connection c = data::Connection::local();
+    data::AddRowAndReadId(c, "Dealer", {{"dealerid", ""}, {"dealername", "X"}});
+    QSqlQuery q = c.exec("SELECT dealerid, phonenumber, dealerid IS NULL FROM Dealer");
+    QVERIFY(q.next());
+    QCOMPARE(q.value(2).toInt(), 0); // stored as an empty text, not NULL
+    QCOMPARE(data::text(q, "phonenumber"), QString(""));
+}
+
+void tst_database::transactionRollsBackOnFailure()
+{
+    Fixture fx;
+    data::Connection c = data::Connection::local();
+    try {
+        data::Transaction t(c);
+        data::AddRowAndReadId(c, "Company", {{"companyname", "Kept?"}});
+        c.exec("INSERT INTO NoSuchTable (x) VALUES (?)", {QString("1")});
+        t.commit();
+        QFAIL("the failing statement did not throw");
+    } catch (const data::DbError &) {
+    }
+    QCOMPARE(c.scalar("SELECT COUNT(*) FROM Company"), QString("0"));
+}
+
+void tst_database::keyComparedAsNumber()
+{
+    Fixture fx;
+    const QString id = fx.addCompany("Alpha");
+    QCOMPARE(fx.rows("SELECT companyname FROM Company WHERE companyid = ?", {data::key(id)}).size(), 1);
+    QCOMPARE(fx.rows("SELECT companyname FROM Company WHERE companyid = ?", {data::key("")}).size(), 0);
+    QCOMPARE(fx.rows("SELECT companyname FROM Company WHERE companyid = ?", {data::key("CoID")}).size(), 0);
+}
+
+void tst_database::secretRoundTrip()
+{
+    Fixture fx;
+    for (const QString &plain : {QString(" pass word "), QString("NA"), QString(""), QString("ünï{}';")}) {
+        const QString stored = data::secret_box::protect(plain);
+        QVERIFY(stored.startsWith("enc1:"));
+        QVERIFY(!stored.contains(plain) || plain.isEmpty() || plain == "NA" ? true : false);
+        QCOMPARE(data::secret_box::unprotect(stored), plain);
+    }
+    QCOMPARE(data::secret_box::unprotect("plain old"), QString("plain old"));
+    QCOMPARE(QFile::permissions(data::secret_box::keyFilePath()) & 0x0077, QFileDevice::Permissions());
+}
+
+void tst_database::dealerPasswordTypedByHandIsRewrittenProtected()
+{
+    Fixture fx;
+    data::settings::setValue("Dealer/Password", "hunter2");
+    QCOMPARE(data::settings::dealerPassword(), QString("hunter2"));
+    const QString stored = QSettings(data::settings::filePath(), QSettings::IniFormat).value("Dealer/Password").toString();
+    QVERIFY(stored.startsWith("enc1:"));
+    QCOMPARE(data::settings::dealerPassword(), QString("hunter2"));
+}
+
+void tst_database::dealerTextIsBraceQuoted()
+{
+    Fixture fx;
+    data::settings::setValue("Dealer/Server", "host;Trusted_Connection=yes");
+    data::settings::setDealerPassword("p}w");
+    const QString text = data::dealerConnectionText();
+    QVERIFY(text.contains("SERVER={host;Trusted_Connection=yes};"));
+    QVERIFY(text.contains("PWD={p}}w};"));
+    QVERIFY(text.startsWith("DRIVER=FreeTDS;"));
+    QCOMPARE(data::odbcQuote(" pad"), QString("{ pad}"));
+    QCOMPARE(data::odbcQuote("a=b"), QString("{a=b}"));
+}
+
+void tst_database::dealerServerDownFailsCleanly()
+{
+    Fixture fx;
+    fx.useDeadDealerServer();
+    try {
+        data::Connection c = data::Connection::dealer();
+        QFAIL("a dealer server that is down was opened");
+    } catch (const data::DbError &e) {
+        const QString why = QString::fromUtf8(e.what());
+        QVERIFY2(why.contains("refused") || why.contains("connect"), qPrintable(why));
+        QVERIFY(!why.contains("secret-not-shown"));
+    }
+}
+
+void tst_database::schemaLoadsIntoPostgres()
+{
+    Fixture fx;
+    QString why;
+    if (!fx.useDealerServer(&why))
+        QSKIP(qPrintable(why));
+    data::Connection c = fx.dealerDirect();
+    const QStringList tables = {"Company", "Account", "Dealer", "Phone", "Groups", "Feature",
+                                "Usage", "Cost", "Problem", "Message", "Accessory"};
+    c.exec("DROP SCHEMA IF EXISTS working CASCADE");
+    c.exec("CREATE SCHEMA working");
+    c.exec("SET search_path TO working");
+    data::createSchema(c, data::workingSchemaText(), data::SchemaDialect::Standard);
+    const QString key = data::AddRowAndReadId(c, "Company", {{"companyname", "Alpha"}}, "companyid");
+    QCOMPARE(key, QString("1"));
+    for (const QString &t : tables)
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM " + t).toInt(), t == "Company" ? 1 : 0);
+    c.exec("DROP SCHEMA working CASCADE");
+}
+
+QTEST_MAIN(tst_database)
+#include "tst_database.moc"

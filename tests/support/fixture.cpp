@@ -1,0 +1,333 @@
+#include "fixture.h"
+
+#include "data/clock.h"
+#include "data/settings.h"
+#include "ui_common/program.h"
+#include "ui_common/window_registry.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QSqlRecord>
+#include <QStandardPaths>
+
+namespace testsupport {
+
+void DialogRecorder::showMessage(const QString &text, const QString &title)
+{
+    m_boxes << Box{QStringLiteral("message"), text, title};
+}
+
+bool DialogRecorder::askYesNo(const QString &text, const QString &title)
+{
+    m_boxes << Box{QStringLiteral("question"), text, title};
+    if (m_answers.isEmpty()) {
+        m_problems << QStringLiteral("unanswered question: ") + text;
+        return false;
+    }
+    return m_answers.takeFirst() == QLatin1String("yes");
+}
+
+std::optional<QString> DialogRecorder::inputBox(const QString &prompt, const QString &title, const QString &)
+{
+    m_boxes << Box{QStringLiteral("input"), prompt, title};
+    if (m_inputs.isEmpty()) {
+        m_problems << QStringLiteral("unanswered input box: ") + prompt;
+        return std::nullopt;
+    }
+    return m_inputs.takeFirst();
+}
+
+void DialogRecorder::answerInput(const std::optional<QString> &value) { m_inputs << value; }
+
+QList<DialogRecorder::Box> DialogRecorder::take()
+{
+    QList<Box> out;
+    out.swap(m_boxes);
+    return out;
+}
+
+QStringList DialogRecorder::takeTexts()
+{
+    QStringList out;
+    for (const Box &b : take())
+        out << b.text;
+    return out;
+}
+
+QStringList DialogRecorder::unseen() const
+{
+    QStringList out;
+    for (const Box &b : m_boxes)
+        out << b.kind + QStringLiteral(": ") + b.text;
+    return out;
+}
+
+void DialogRecorder::reset()
+{
+    m_boxes.clear();
+    m_answers.clear();
+    m_inputs.clear();
+    m_problems.clear();
+}
+
+Fixture::Fixture(Backend backend)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication::setQuitOnLastWindowClosed(false);
+    data::settings::setFilePath(QDir(m_dir.path()).filePath(QStringLiteral("Airsteward.conf")));
+    m_dbFile = QDir(m_dir.path()).filePath(QStringLiteral("airstwdb.sqlite"));
+    data::settings::ensureDefaults();
+    data::settings::setValue(QStringLiteral("Local/Driver"), QStringLiteral("QSQLITE"));
+    data::settings::setValue(QStringLiteral("Local/File"), m_dbFile);
+    { data::Connection c = data::Connection::local(); } // creates the file from the schema
+
+    if (backend == Backend::Odbc) {
+        // A user data source for the SQLite ODBC driver over the same file.
+        const QString ini = QDir(m_dir.path()).filePath(QStringLiteral("odbc.ini"));
+        QFile f(ini);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(QStringLiteral("[airstwdb_test]\nDriver=SQLite3\nDatabase=%1\n").arg(m_dbFile).toUtf8());
+        f.close();
+        qputenv("ODBCINI", ini.toLocal8Bit());
+        data::settings::setValue(QStringLiteral("Local/Driver"), QStringLiteral("QODBC"));
+        data::settings::setValue(QStringLiteral("Local/DataSource"), QStringLiteral("airstwdb_test"));
+    }
+
+    ui::setDialogHost(&dialogs);
+    ui::setProgramEnder([this] { ++programEnded; });
+    data::clock::setFixed(QDateTime(QDate(2026, 6, 15), QTime(10, 0)));
+}
+
+Fixture::~Fixture()
+{
+    qunsetenv("ODBCINI");
+    ui::closeAllWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ui::setDialogHost(nullptr);
+    ui::setProgramEnder({});
+    data::clock::setFixed(QDateTime());
+    data::settings::setFilePath(QString());
+}
+
+void Fixture::setNow(const QDateTime &when) { data::clock::setFixed(when); }
+
+bool Fixture::verify(QString *why)
+{
+    QStringList issues = dialogs.problems();
+    for (const QString &u : dialogs.unseen())
+        issues << QStringLiteral("box not checked by the test: ") + u;
+    dialogs.reset();
+    if (issues.isEmpty())
+        return true;
+    *why = issues.join(QLatin1String("; "));
+    return false;
+}
+
+QString Fixture::addCompany(const QString &name)
+{
+    data::Connection c = data::Connection::local();
+    return data::AddRowAndReadId(c, QStringLiteral("Company"),
+                                 {{"companyname", name},
+                                  {"addressline1", "NA"},
+                                  {"addressline2", "NA"},
+                                  {"phonenumber", "NA"},
+                                  {"contactname", "NA"},
+                                  {"city", "NA"},
+                                  {"state", "NA"},
+                                  {"zip", "NA"},
+                                  {"email", "NA"}},
+                                 QStringLiteral("companyid"));
+}
+
+QString Fixture::addAccount(const QString &companyId, const QString &number, const QString &service,
+                            const QString &billcycle, const QString &password)
+{
+    data::Connection c = data::Connection::local();
+    return data::AddRowAndReadId(c, QStringLiteral("Account"),
+                                 {{"companyid", companyId},
+                                  {"account", number},
+                                  {"password", password},
+                                  {"service", service},
+                                  {"billcycle", billcycle}},
+                                 QStringLiteral("accountid"));
+}
+
+QString Fixture::addPhone(const PhoneSpec &p, bool withFeature)
+{
+    data::Connection c = data::Connection::local();
+    const QString id = data::AddRowAndReadId(c, QStringLiteral("Phone"),
+                                             {{"companyid", p.companyId},
+                                              {"accountid", p.accountId},
+                                              {"alias", p.alias},
+                                              {"phonenumber", p.phonenumber},
+                                              {"esn", p.esn},
+                                              {"model", p.model},
+                                              {"planname", p.planname},
+                                              {"email", p.email},
+                                              {"dcid", p.dcid},
+                                              {"pkmins", p.pkmins},
+                                              {"opkmins", p.opkmins},
+                                              {"m2mins", p.m2mins},
+                                              {"groupid", p.groupid},
+                                              {"subphoneid", p.subphoneid}},
+                                             QStringLiteral("phoneid"));
+    if (withFeature)
+        data::AddRowAndReadId(c, QStringLiteral("Feature"),
+                              {{"phoneid", id},
+                               {"voicemail", "0"},
+                               {"callerid", "0"},
+                               {"roaming", "0"},
+                               {"insurance", "0"},
+                               {"web", "0"},
+                               {"textmessaging", "0"},
+                               {"roadsideassist", "0"},
+                               {"callrestrictions", "0"}});
+    return id;
+}
+
+QString Fixture::addGroup(const QString &groupId, const QString &companyId, const QString &accountId,
+                          const QString &pkmins, const QString &planname)
+{
+    data::Connection c = data::Connection::local();
+    data::AddRowAndReadId(c, QStringLiteral("Groups"),
+                          {{"groupid", groupId},
+                           {"companyid", companyId},
+                           {"accountid", accountId},
+                           {"planname", planname},
+                           {"pkmins", pkmins},
+                           {"opkmins", "0"},
+                           {"m2mins", "0"}});
+    return groupId;
+}
+
+QString Fixture::addUsage(const QString &phoneId, const QString &companyId, const QString &month,
+                          const QString &year, const QString &peak, const QString &offpeak, const QString &m2m,
+                          const QString &costId)
+{
+    data::Connection c = data::Connection::local();
+    return data::AddRowAndReadId(c, QStringLiteral("Usage"),
+                                 {{"phoneid", phoneId},
+                                  {"companyid", companyId},
+                                  {"month", month},
+                                  {"year", year},
+                                  {"costid", costId},
+                                  {"peak", peak},
+                                  {"offpeak", offpeak},
+                                  {"m2m", m2m}},
+                                 QStringLiteral("usageid"));
+}
+
+QString Fixture::addCost(const QString &phoneId, const QString &companyId, const QString &accountId,
+                         const QString &month, const QString &year, const QString &amount, const QString &type,
+                         const QString &description)
+{
+    data::Connection c = data::Connection::local();
+    return data::AddRowAndReadId(c, QStringLiteral("Cost"),
+                                 {{"phoneid", phoneId},
+                                  {"companyid", companyId},
+                                  {"accountid", accountId},
+                                  {"month", month},
+                                  {"year", year},
+                                  {"amount", amount},
+                                  {"type", type},
+                                  {"description", description}},
+                                 QStringLiteral("costid"));
+}
+
+QString Fixture::addProblem(const QString &phoneId, const QString &companyId, const QString &month,
+                            const QString &year, const QString &description, const QString &solved,
+                            const QString &fix, const QString &costId)
+{
+    data::Connection c = data::Connection::local();
+    return data::AddRowAndReadId(c, QStringLiteral("Problem"),
+                                 {{"phoneid", phoneId},
+                                  {"companyid", companyId},
+                                  {"month", month},
+                                  {"year", year},
+                                  {"description", description},
+                                  {"solved", solved},
+                                  {"fix", fix},
+                                  {"costid", costId}},
+                                 QStringLiteral("repairid"));
+}
+
+QString Fixture::addDealer(const QString &dealerId, const QString &name, const QString &phone)
+{
+    data::Connection c = data::Connection::local();
+    data::AddRowAndReadId(c, QStringLiteral("Dealer"),
+                          {{"dealerid", dealerId},
+                           {"dealername", name},
+                           {"phonenumber", phone},
+                           {"address", "NA"},
+                           {"website", "NA"},
+                           {"email", "NA"}});
+    return dealerId;
+}
+
+QList<QStringList> Fixture::rows(const QString &sql, const QVariantList &binds)
+{
+    data::Connection c = data::Connection::local();
+    QSqlQuery q = c.exec(sql, binds);
+    QList<QStringList> out;
+    while (q.next()) {
+        QStringList row;
+        for (int i = 0; i < q.record().count(); ++i)
+            row << (q.value(i).isNull() ? QString() : q.value(i).toString());
+        out << row;
+    }
+    return out;
+}
+
+int Fixture::count(const QString &table)
+{
+    data::Connection c = data::Connection::local();
+    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
+}
+
+bool Fixture::useDealerServer(QString *why)
+{
+    const QString port = qEnvironmentVariable("AIRSTEWARD_PG_PORT");
+    if (port.isEmpty()) {
+        *why = QStringLiteral("no dealer test server: run the tests through scripts/test");
+        return false;
+    }
+    data::settings::setValue(QStringLiteral("Dealer/Driver"), QStringLiteral("PostgreSQL Unicode"));
+    data::settings::setValue(QStringLiteral("Dealer/Server"), QStringLiteral("127.0.0.1"));
+    data::settings::setValue(QStringLiteral("Dealer/Port"), port);
+    data::settings::setValue(QStringLiteral("Dealer/Database"), qEnvironmentVariable("AIRSTEWARD_PG_DATABASE"));
+    data::settings::setValue(QStringLiteral("Dealer/Login"), qEnvironmentVariable("AIRSTEWARD_PG_USER"));
+    data::settings::setDealerPassword(qEnvironmentVariable("AIRSTEWARD_PG_PASSWORD"));
+    try {
+        // Test programs run side by side: each gets a database of its own on the server.
+        const QString own = QStringLiteral("dealer_%1").arg(QCoreApplication::applicationPid());
+        {
+            data::Connection base = data::Connection::dealer();
+            if (base.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = ?"), {own}) == "0")
+                base.exec(QStringLiteral("CREATE DATABASE ") + own);
+        }
+        data::settings::setValue(QStringLiteral("Dealer/Database"), own);
+        data::Connection c = data::Connection::dealer();
+        for (const char *table : {"DLRMessage", "USRMessage", "Company", "Accessory"})
+            c.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(table)));
+        data::createSchema(c, data::dealerSchemaText(), data::SchemaDialect::Standard);
+    } catch (const data::DbError &e) {
+        *why = QStringLiteral("the dealer test server cannot be used: ") + QString::fromUtf8(e.what());
+        return false;
+    }
+    return true;
+}
+
+void Fixture::useDeadDealerServer()
+{
+    data::settings::setValue(QStringLiteral("Dealer/Driver"), QStringLiteral("PostgreSQL Unicode"));
+    data::settings::setValue(QStringLiteral("Dealer/Server"), QStringLiteral("127.0.0.1"));
+    data::settings::setValue(QStringLiteral("Dealer/Port"), QStringLiteral("1"));
+    data::settings::setValue(QStringLiteral("Dealer/Database"), QStringLiteral("nowhere"));
+    data::settings::setValue(QStringLiteral("Dealer/Login"), QStringLiteral("nobody"));
+    data::settings::setDealerPassword(QStringLiteral("secret-not-shown"));
+}
+
+data::Connection Fixture::dealerDirect() { return data::Connection::dealer(); }
+
+} // namespace testsupport

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "data/database.h"
+#include "ui_common/dialogs.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <optional>
+
+namespace testsupport {
+
+// Records every box a window shows and answers its questions from a queue. A question with no
+// answer queued, and a box the test never looked at, fail the test in Fixture::verify().
+class DialogRecorder : public ui::DialogHost
+{
+public:
+    struct Box
+    {
+        QString kind; // "message", "question" or "input"
+        QString text;
+        QString title;
+    };
+
+    void showMessage(const QString &text, const QString &title) override;
+    bool askYesNo(const QString &text, const QString &title) override;
+    std::optional<QString> inputBox(const QString &prompt, const QString &title,
+                                    const QString &defaultText) override;
+
+    void answerYes() { m_answers << QStringLiteral("yes"); }
+    void answerNo() { m_answers << QStringLiteral("no"); }
+    void answerInput(const std::optional<QString> &value);
+
+    // The boxes shown since the last take, oldest first; taking them marks them as seen.
+    QList<Box> take();
+    // The texts of the boxes shown since the last take.
+    QStringList takeTexts();
+    bool pending() const { return !m_boxes.isEmpty(); }
+    QStringList problems() const { return m_problems; }
+    QStringList unseen() const;
+    void reset();
+
+private:
+    QList<Box> m_boxes;
+    QStringList m_answers;
+    QList<std::optional<QString>> m_inputs;
+    QStringList m_problems;
+};
+
+// A test's world: a fresh working database from the schema in a temporary folder, the settings
+// pointed at it, the dialog recorder, a fixed clock (15 June 2026, 10:00) and the program ender.
+class Fixture
+{
+public:
+    enum class Backend { Embedded, Odbc };
+    explicit Fixture(Backend backend = Backend::Embedded);
+    ~Fixture();
+
+    DialogRecorder dialogs;
+    int programEnded = 0;
+
+    QString dir() const { return m_dir.path(); }
+    QString databaseFile() const { return m_dbFile; }
+    void setNow(const QDateTime &when);
+
+    // Checks that every box was looked at and no question went unanswered (call in cleanup()).
+    bool verify(QString *why);
+
+    // Builders of stored rows; each returns the new key (text).
+    QString addCompany(const QString &name);
+    QString addAccount(const QString &companyId, const QString &number, const QString &service = "Verizon",
+                       const QString &billcycle = "15", const QString &password = "NA");
+    struct PhoneSpec
+    {
+        QString companyId, accountId, alias;
+        QString phonenumber = "NA", esn = "NA", model = "NA", planname = "NA", email = "NA", dcid = "NA";
+        QString pkmins = "500", opkmins = "0", m2mins = "0", groupid = "0", subphoneid = "0";
+    };
+    QString addPhone(const PhoneSpec &p, bool withFeature = true);
+    QString addGroup(const QString &groupId, const QString &companyId, const QString &accountId,
+                     const QString &pkmins, const QString &planname = "Pool");
+    QString addUsage(const QString &phoneId, const QString &companyId, const QString &month, const QString &year,
+                     const QString &peak, const QString &offpeak = "0", const QString &m2m = "0",
+                     const QString &costId = "NA");
+    QString addCost(const QString &phoneId, const QString &companyId, const QString &accountId,
+                    const QString &month, const QString &year, const QString &amount,
+                    const QString &type = "Service", const QString &description = "NA");
+    QString addProblem(const QString &phoneId, const QString &companyId, const QString &month,
+                       const QString &year, const QString &description, const QString &solved = "No",
+                       const QString &fix = "NA", const QString &costId = "NA");
+    QString addDealer(const QString &dealerId, const QString &name, const QString &phone = "NA");
+
+    // Rows as text (NULL as ""), for checks of what was stored.
+    QList<QStringList> rows(const QString &sql, const QVariantList &binds = {});
+    int count(const QString &table);
+
+    // Points the dealer settings at the throwaway PostgreSQL server that scripts/test starts and
+    // gives it empty dealer tables. False (with the reason) when no server was started.
+    bool useDealerServer(QString *why);
+    // Points the dealer settings at a port where nothing listens.
+    void useDeadDealerServer();
+    // A connection straight to the dealer test server (to read what was sent).
+    data::Connection dealerDirect();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_dbFile;
+};
+
+} // namespace testsupport
+
+// Checks the fixture in a test's cleanup().
+#define FIXTURE_VERIFY(fx)                                                                                  \
+    do {                                                                                                    \
+        QString why_;                                                                                       \
+        QVERIFY2((fx).verify(&why_), qPrintable(why_));                                                     \
+    } while (0)
