@@ -1,0 +1,115 @@
+#include "setup/AddAccount.h"
+
+#include "data/database.h"
+#include "setup/Aliases.h"
+#include "setup/company_records.h"
+#include "setup/phone_records.h"
+#include "setup/user_entry.h"
+#include "ui_AddAccount.h"
+#include "ui_common/dialogs.h"
+
+#include <QEvent>
+
+AddAccount::AddAccount(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::AddAccount>())
+{
+    ui->setupUi(this);
+    try {
+        for (const setup::CompanyChoice &co : setup::listCompanies()) {
+            ui->Combo1->addItem(co.name);
+            ui->List1->addItem(co.id);
+        }
+    } catch (const data::DbError &) {
+        ui::ShowMessage(QStringLiteral("The Companies Could Not Be Read..."));
+    }
+    ui->Combo1->setCurrentIndex(-1);
+    ui->List1->setCurrentRow(-1);
+    QStringList counts;
+    for (int n = 1; n <= 1000; ++n)
+        counts << QString::number(n);
+    counts << QStringLiteral(">1000");
+    ui->Combo2->addItems(counts);
+    ui->Combo2->setCurrentIndex(-1);
+    ui->Combo3->setCurrentIndex(-1);
+    ui->Combo4->setCurrentIndex(-1);
+    ui->Combo4->setEditText(QStringLiteral("Select Your Provider"));
+
+    // The company selector is locked: it shows the opener's choice and takes no input.
+    ui->Combo1->installEventFilter(this);
+
+    connect(ui->Command1, &QPushButton::clicked, this, &AddAccount::Command1_Click);
+    connect(ui->Command2, &QPushButton::clicked, this, &AddAccount::Command2_Click);
+}
+
+AddAccount::~AddAccount() = default;
+
+bool AddAccount::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->Combo1) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Wheel:
+            return true;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void AddAccount::preselectCompany(const QString &coId)
+{
+    const QList<QListWidgetItem *> found = ui->List1->findItems(coId, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const int row = found.isEmpty() ? -1 : ui->List1->row(found.first());
+    ui->List1->setCurrentRow(row);
+    ui->Combo1->setCurrentIndex(row);
+}
+
+void AddAccount::Command1_Click()
+{
+    using setup::entry::defaultIfEmpty;
+    const QString na = QStringLiteral("NA");
+    defaultIfEmpty(ui->Combo3, na);
+    defaultIfEmpty(ui->Text3, na);
+    defaultIfEmpty(ui->Combo4, na);
+
+    const int row = ui->List1->currentRow();
+    const QString companyId = row >= 0 ? ui->List1->item(row)->text() : QString();
+    bool companyThere = false;
+    try {
+        // The company may have been removed in the main window since this window opened.
+        companyThere = !companyId.isEmpty() && setup::companyExists(companyId);
+    } catch (const data::DbError &) {
+        ui::ShowMessage(QStringLiteral("The Account Could Not Be Stored, Please Try Again..."));
+        return;
+    }
+    if (!companyThere) {
+        ui::ShowMessage(QStringLiteral("You Must Select A Company To Add Account To"));
+        return;
+    }
+    if (ui->Text2->text().isEmpty()) {
+        ui::ShowMessage(QStringLiteral("Please Enter An Account Number"));
+        return;
+    }
+    const QString phoneCount = ui->Combo2->currentText();
+    if (!setup::phoneCount(phoneCount)) {
+        ui::ShowMessage(QStringLiteral("Please Enter The Number Of Phones"));
+        return;
+    }
+
+    QString accountId;
+    try {
+        accountId = setup::addAccount(companyId, {ui->Text2->text(), ui->Text3->text(), ui->Combo4->currentText(),
+                                                  ui->Combo3->currentText()});
+    } catch (const data::DbError &) {
+        ui::ShowMessage(QStringLiteral("The Account Could Not Be Stored, Please Try Again..."));
+        return;
+    }
+    Aliases::open(companyId, accountId, phoneCount, ui->Combo1->currentText());
+    close();
+}
+
+void AddAccount::Command2_Click() { close(); }

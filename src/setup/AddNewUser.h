@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class AddNewUser;
+}
+
+// Adds phones to one account one after another ("Add New User"), or changes one phone's record
+// ("Edit User").
+class AddNewUser : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit AddNewUser(QWidget *parent = nullptr);
+    ~AddNewUser() override;
+
+    // Opens the window in add mode for an account. A window open in add mode keeps what was
+    // typed and takes the new holders; one open in edit mode starts from its opening state.
+    // An empty account or company is refused with "Please Select An Account...".
+    static void openForAdd(const QString &accId, const QString &coId);
+    // Opens the window in edit mode for one phone, from its opening state, filled from the
+    // phone's row. When the row is gone the user is told, the main window reloads, the window
+    // closes and false is returned.
+    static bool openForEdit(const QString &accId, const QString &coId, const QString &phoneId);
+
+private slots:
+    void Command1_Click();
+    void Combo3_Click(int index);
+    void Combo4_Click(int index);
+    void Combo5_Click(int index);
+    void pharea_Change();
+    void phpre_Change();
+    void phfour_Change();
+
+private:
+    bool inEditMode() const;
+    void resetToOpeningState();
+    bool fillForEdit();
+    void phoneGone();
+
+    std::unique_ptr<Ui::AddNewUser> ui;
+};

@@ -1,0 +1,108 @@
+#include "setup/Company.h"
+
+#include "data/database.h"
+#include "data/settings.h"
+#include "setup/Aliases.h"
+#include "setup/company_records.h"
+#include "setup/phone_records.h"
+#include "setup/user_entry.h"
+#include "ui_Company.h"
+#include "ui_common/dialogs.h"
+#include "ui_common/program.h"
+#include "ui_common/window_registry.h"
+
+#include <QMouseEvent>
+
+Company::Company(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::Company>())
+{
+    ui->setupUi(this);
+    ui->Label27->setText(data::settings::helpSiteAddress());
+    ui->Provider->setCurrentIndex(-1);
+    ui->Provider->setEditText(QStringLiteral("Select Your Provider"));
+    for (int day = 1; day <= 31; ++day)
+        ui->BillCycle->addItem(QString::number(day));
+    ui->BillCycle->setCurrentIndex(-1);
+    QStringList counts;
+    for (int n = 1; n <= 1000; ++n)
+        counts << QString::number(n);
+    counts << QStringLiteral(">1000");
+    ui->Combo2->addItems(counts);
+    ui->Combo2->setCurrentIndex(-1);
+
+    for (QWidget *marker : {ui->Label7, ui->Label8, ui->Label9}) {
+        marker->setCursor(Qt::PointingHandCursor);
+        marker->installEventFilter(this);
+    }
+    connect(ui->Command1, &QPushButton::clicked, this, &Company::Command1_Click);
+    connect(ui->Command2, &QPushButton::clicked, this, &Company::Command2_Click);
+    connect(ui->Tutorial, &QAction::triggered, this, &Company::Tutorial_Click);
+    connect(ui->Terminology, &QAction::triggered, this, &Company::Terminology_Click);
+}
+
+Company::~Company() = default;
+
+bool Company::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        if (watched == ui->Label7)
+            Label7_Click();
+        else if (watched == ui->Label8)
+            Label8_Click();
+        else if (watched == ui->Label9)
+            Label9_Click();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void Company::Command1_Click()
+{
+    // Only a whole number of phones goes on: the phone step numbers its users by it.
+    const QString phoneCount = ui->Combo2->currentText();
+    if (!setup::phoneCount(phoneCount)) {
+        ui::ShowMessage(QStringLiteral("Please enter number of phones..."));
+        return;
+    }
+    using setup::entry::defaultIfEmpty;
+    const QString na = QStringLiteral("NA");
+    for (QLineEdit *box : {ui->company, ui->addy1, ui->addy2, ui->city, ui->state, ui->zip, ui->phonenum,
+                           ui->contact, ui->email})
+        defaultIfEmpty(box, na);
+    defaultIfEmpty(ui->Provider, na);
+    defaultIfEmpty(ui->Account, na);
+    defaultIfEmpty(ui->Password, na);
+    defaultIfEmpty(ui->BillCycle, na);
+
+    setup::NewCompanyKeys keys;
+    try {
+        keys = setup::storeCompanyStep({ui->company->text(), ui->addy1->text(), ui->addy2->text(),
+                                        ui->phonenum->text(), ui->contact->text(), ui->city->text(),
+                                        ui->state->text(), ui->zip->text(), ui->email->text()},
+                                       {ui->Account->text(), ui->Password->text(), ui->Provider->currentText(),
+                                        ui->BillCycle->currentText()});
+    } catch (const data::DbError &) {
+        ui::ShowMessage(QStringLiteral("The Company Could Not Be Stored, Please Try Again..."));
+        return;
+    }
+    Aliases::open(keys.companyId, keys.accountId, phoneCount, ui->company->text());
+    close();
+}
+
+void Company::Command2_Click()
+{
+    if (!ui::AskYesNo(QStringLiteral("This will terminate the installation, Continue?"),
+                      QStringLiteral("Cancel Install?")))
+        return;
+    close();
+    ui::endProgram();
+}
+
+void Company::Label7_Click() {}
+
+void Company::Label8_Click() {}
+
+void Company::Label9_Click() {}
+
+void Company::Tutorial_Click() {}
+
+void Company::Terminology_Click() {}
