@@ -53,10 +53,10 @@ struct World
         // Rows whose reference reads as a phone's key as a number but is other text, and rows of
         // no phone: no removal touches them.
         const QString pool = id["pool"];
-        fx.addCost("0" + pool, id["coA"], id["accA1"], "05", "2026", "5.00");
-        fx.addUsage(pool + ".0", id["coA"], "05", "2026", "10");
-        fx.addProblem(" " + pool, id["coA"], "05", "2026", "Padded");
-        fx.addCost("", id["coA"], id["accA1"], "05", "2026", "9.00", "Accessory");
+        fx.addCost("0" + pool, id["coA"], id["accA1"], "5", "2026", "5.00");
+        fx.addUsage(pool + ".0", id["coA"], "5", "2026", "10");
+        fx.addProblem(" " + pool, id["coA"], "5", "2026", "Padded");
+        fx.addCost("", id["coA"], id["accA1"], "5", "2026", "9.00", "Accessory");
         fx.addDealer("1", "Dealer");
         data::Connection c = data::Connection::local();
         data::AddRowAndReadId(c, "Message", {{"header", "Hi"}, {"OMsg", "m"}, {"RMsg", "NA"}});
@@ -83,15 +83,15 @@ struct World
         for (const auto &[amount, type] :
              QList<QPair<QString, QString>>{{"40.00", "Service"}, {"75.00", "Repair"}, {"19.99", "Accessory"},
                                             {"-25", "Other"}, {"199.00", "Phone"}, {"3.00", "Roaming fee"}}) {
-            const QString m = QStringLiteral("%1").arg(month++, 2, 10, QLatin1Char('0'));
+            const QString m = QString::number(month++);
             const QString cost = fx.addCost(p, type == "Phone" ? other : id[co], id["accA3"], m, "2026", amount, type);
             own["Cost"] << cost;
             if (type == "Service")
                 own["Usage"] << fx.addUsage(p, id[co], m, "2026", "250", "10", "5", cost);
         }
-        own["Usage"] << fx.addUsage(p, other, "02", "2026", "x"); // found by phone whatever its company
-        own["Problem"] << fx.addProblem(p, id[co], "03", "2026", "Cracked screen");
-        own["Problem"] << fx.addProblem(p, id[co], "01", "2026", "Billing", "Yes", "Credited", own["Cost"][1]);
+        own["Usage"] << fx.addUsage(p, other, "2", "2026", "x"); // found by phone whatever its company
+        own["Problem"] << fx.addProblem(p, id[co], "3", "2026", "Cracked screen");
+        own["Problem"] << fx.addProblem(p, id[co], "1", "2026", "Billing", "Yes", "Credited", own["Cost"][1]);
     }
 };
 
