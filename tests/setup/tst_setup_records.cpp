@@ -54,6 +54,7 @@ private slots:
     void wizardPhoneRows();
     void wizardPhoneFailureStoresNothing();
     void userPhonePoolRule();
+    void phoneKeysOverOdbc();
     void updateRewritesPhoneOnly();
     void updateOfRemovedPhoneStoresNothing();
     void phoneCountTakesWholeNumbersOnly_data();
@@ -205,6 +206,18 @@ void tst_setup_records::userPhonePoolRule()
     QCOMPARE(fx->count("Feature"), 4);
     QCOMPARE(fx->rows("SELECT phoneid FROM Feature WHERE phoneid IN (?, ?) ORDER BY featureseq", {a, b}),
              (QList<QStringList>{{a}, {b}}));
+}
+
+void tst_setup_records::phoneKeysOverOdbc()
+{
+    fx.reset();
+    fx = std::make_unique<Fixture>(Fixture::Backend::Odbc);
+    const QString a = setup::storeWizardPhone(phone("1", "2", "A", "3", "0"), true);
+    const QString b = setup::addUserPhone(phone("1", "2", "B", "4", "0"));
+    QCOMPARE(fx->rows("SELECT p.alias, f.phoneid FROM Phone p JOIN Feature f ON f.phoneid = CAST(p.phoneid AS TEXT) "
+                      "ORDER BY p.phoneid"),
+             (QList<QStringList>{{"A", a}, {"B", b}}));
+    QCOMPARE(fx->count("Groups"), 2);
 }
 
 void tst_setup_records::updateRewritesPhoneOnly()

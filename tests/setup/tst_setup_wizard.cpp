@@ -11,6 +11,7 @@
 #include "support/fixture.h"
 
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -38,6 +39,7 @@ private slots:
     void failedCompanyStoreKeepsTheStep();
     void failedPhoneStoreAddsNoGridRow();
     void finishRightAwayStoresNoPhone();
+    void gridColumnsScrollTogether();
     void cancelAnsweredNoThenYes();
     void phoneStepStartsOverForAnotherAccount();
     void addAccountRefusalsInOrder();
@@ -177,6 +179,7 @@ void tst_setup_wizard::firstRunWalksIntoFilledMainWindow()
     // An ungrouped phone with every optional box empty; the sub-phone picker moved anyway.
     enter(step, {"Boss", "312", "555", "0100", "", "", "", "", "", "450", "", "", "----", "5"});
     click(step, "Command1");
+    QCOMPARE(step->focusWidget(), control<QLineEdit>(step, "Alias"));
     QCOMPARE(entryBoxes(step), (QStringList{"", "312", "555", "", "", "", "", "", "NA", "450", "0", "0"}));
     QCOMPARE(shown(step, "SubPhoneID"), QString("5")); // the pickers stay where they are
     // After an "Assign" typing the line number moves the focus on to the e-mail box.
@@ -327,6 +330,27 @@ void tst_setup_wizard::finishRightAwayStoresNoPhone()
     QTRY_VERIFY(ui::findWindow<Congrats>() && ui::findWindow<Congrats>()->isVisible());
     QTRY_VERIFY(!ui::findWindow<Aliases>());
     QCOMPARE(fx->count("Phone"), 0);
+}
+
+void tst_setup_wizard::gridColumnsScrollTogether()
+{
+    const QString co = fx->addCompany("Acme");
+    Aliases *step = Aliases::open(co, fx->addAccount(co, "A"), "30", "Acme");
+    QVERIFY(waitForPhoneStep("30"));
+    for (int i = 1; i <= 30; ++i) {
+        enter(step, {QString("User %1").arg(i), "312", "555", QString::number(1000 + i), "", "", "", "", "", "450", "",
+                     ""});
+        click(step, "Command1");
+    }
+    // The newest row is in view, in every column at once.
+    auto *key = control<QListWidget>(step, "List2");
+    const int top = key->verticalScrollBar()->value();
+    QVERIFY(top > 0);
+    for (const char *column : {"LstAlias", "LstPhone", "LstESN", "LstModel", "LstPk", "LstOPk", "LstM2M", "LstDC"})
+        QCOMPARE(control<QListWidget>(step, column)->verticalScrollBar()->value(), top);
+    key->verticalScrollBar()->setValue(0);
+    QCOMPARE(control<QListWidget>(step, "LstAlias")->verticalScrollBar()->value(), 0);
+    QCOMPARE(control<QListWidget>(step, "LstDC")->verticalScrollBar()->value(), 0);
 }
 
 void tst_setup_wizard::cancelAnsweredNoThenYes()
