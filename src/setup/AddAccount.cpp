@@ -23,11 +23,7 @@ AddAccount::AddAccount(QWidget *parent) : QWidget(parent), ui(std::make_unique<U
     }
     ui->Combo1->setCurrentIndex(-1);
     ui->List1->setCurrentRow(-1);
-    QStringList counts;
-    for (int n = 1; n <= 1000; ++n)
-        counts << QString::number(n);
-    counts << QStringLiteral(">1000");
-    ui->Combo2->addItems(counts);
+    ui->Combo2->addItems(setup::phoneCountChoices());
     ui->Combo2->setCurrentIndex(-1);
     ui->Combo3->setCurrentIndex(-1);
     ui->Combo4->setCurrentIndex(-1);

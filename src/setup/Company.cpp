@@ -22,11 +22,7 @@ Company::Company(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui:
     for (int day = 1; day <= 31; ++day)
         ui->BillCycle->addItem(QString::number(day));
     ui->BillCycle->setCurrentIndex(-1);
-    QStringList counts;
-    for (int n = 1; n <= 1000; ++n)
-        counts << QString::number(n);
-    counts << QStringLiteral(">1000");
-    ui->Combo2->addItems(counts);
+    ui->Combo2->addItems(setup::phoneCountChoices());
     ui->Combo2->setCurrentIndex(-1);
 
     for (QWidget *marker : {ui->Label7, ui->Label8, ui->Label9}) {

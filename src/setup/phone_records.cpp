@@ -31,6 +31,16 @@ void addFeatureRow(data::Connection &c, const QString &phoneId)
                            {"callrestrictions", "0"}});
 }
 
+// A pool row from the phone that opens it; the phone step writes no account into it.
+void addPoolRow(data::Connection &c, const PhoneDetails &p, bool withAccount)
+{
+    data::Fields fields = {{"groupid", p.groupid},   {"companyid", p.companyId}, {"planname", p.planname},
+                           {"pkmins", p.pkmins},     {"opkmins", p.opkmins},     {"m2mins", p.m2mins}};
+    if (withAccount)
+        fields.append({QStringLiteral("accountid"), p.accountId});
+    data::AddRowAndReadId(c, "Groups", fields);
+}
+
 // The user window's pool rule: a grouped phone whose number has no Groups row in any company
 // opens one, carrying its account.
 void openPoolIfNew(data::Connection &c, const PhoneDetails &p)
@@ -39,14 +49,7 @@ void openPoolIfNew(data::Connection &c, const PhoneDetails &p)
         return;
     if (c.scalar("SELECT COUNT(*) FROM Groups WHERE groupid = ?", {p.groupid}) != QLatin1String("0"))
         return;
-    data::AddRowAndReadId(c, "Groups",
-                          {{"groupid", p.groupid},
-                           {"accountid", p.accountId},
-                           {"planname", p.planname},
-                           {"pkmins", p.pkmins},
-                           {"opkmins", p.opkmins},
-                           {"m2mins", p.m2mins},
-                           {"companyid", p.companyId}});
+    addPoolRow(c, p, true);
 }
 
 } // namespace
@@ -57,13 +60,7 @@ QString storeWizardPhone(const PhoneDetails &p, bool opensPool)
     data::Transaction t(c);
     const QString phoneId = data::AddRowAndReadId(c, "Phone", phoneFields(p), "phoneid");
     if (opensPool)
-        data::AddRowAndReadId(c, "Groups",
-                              {{"planname", p.planname},
-                               {"pkmins", p.pkmins},
-                               {"opkmins", p.opkmins},
-                               {"m2mins", p.m2mins},
-                               {"companyid", p.companyId},
-                               {"groupid", p.groupid}});
+        addPoolRow(c, p, false);
     addFeatureRow(c, phoneId);
     t.commit();
     return phoneId;
@@ -111,6 +108,15 @@ std::optional<PhoneDetails> readPhone(const QString &phoneId)
     return PhoneDetails{f("companyid"), f("accountid"), f("alias"),   f("phonenumber"), f("esn"),
                         f("model"),     f("planname"),  f("email"),   f("dcid"),        f("pkmins"),
                         f("opkmins"),   f("m2mins"),    f("groupid"), f("subphoneid")};
+}
+
+QStringList phoneCountChoices()
+{
+    QStringList counts;
+    for (int n = 1; n <= 1000; ++n)
+        counts << QString::number(n);
+    counts << QStringLiteral(">1000");
+    return counts;
 }
 
 std::optional<int> phoneCount(const QString &text)

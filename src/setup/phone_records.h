@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -30,6 +31,9 @@ bool updateUserPhone(const QString &phoneId, const PhoneDetails &phone);
 
 // One phone's row by its key.
 std::optional<PhoneDetails> readPhone(const QString &phoneId);
+
+// The choices of the set-up windows' number-of-phones boxes: "1" to "1000", then ">1000".
+QStringList phoneCountChoices();
 
 // A number of phones as the set-up windows take it: a whole number of 1 or more, digits only.
 std::optional<int> phoneCount(const QString &text);
