@@ -51,7 +51,8 @@ private:
 };
 
 // A test's world: a fresh working database from the schema in a temporary folder, the settings
-// pointed at it, the dialog recorder, a fixed clock (15 June 2026, 10:00) and the program ender.
+// pointed at it, the dialog recorder, a fixed clock (15 June 2026, 10:00), the regional settings of
+// the United States and the program ender.
 class Fixture
 {
 public:
