@@ -8,6 +8,7 @@
 #include "monthly/cost_records.h"
 #include "ui_common/dialogs.h"
 #include "ui_common/period_lists.h"
+#include "ui_common/typed_combo.h"
 #include "ui_common/window_registry.h"
 
 namespace {
@@ -24,6 +25,8 @@ Expense::Expense(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui:
         hidden->hide();
     for (QLabel *label : {ui->Label2, ui->CoID, ui->AccID, ui->PhoneID})
         label->setTextFormat(Qt::PlainText);
+    for (QComboBox *combo : {ui->Combo1, ui->Combo2, ui->Combo3})
+        ui::keepTypingAsTyped(combo);
     ui->Combo1->addItems({"Accessory", "Phone", "Repair", "Service", "Other"});
     ui->Combo1->setCurrentIndex(-1);
     ui->Combo1->setEditText(noType);

@@ -9,6 +9,7 @@
 #include "ui_common/column_scroll.h"
 #include "ui_common/dialogs.h"
 #include "ui_common/period_lists.h"
+#include "ui_common/typed_combo.h"
 #include "ui_common/window_registry.h"
 
 namespace {
@@ -38,6 +39,9 @@ MoUpdate::MoUpdate(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<U
     // The columns follow the current row only; the user neither selects nor scrolls them.
     for (QListWidget *column : {ui->List1, ui->List2, ui->List3, ui->List4, ui->List5})
         column->setEnabled(false);
+    // Typing a month or year stores what was typed and is not tested; only a pick is.
+    ui::keepTypingAsTyped(ui->Combo1);
+    ui::keepTypingAsTyped(ui->Combo2);
     ui::followKeyColumn(ui->List1, {ui->List2, ui->List3, ui->List4, ui->List5});
     setMoving(false);
 
