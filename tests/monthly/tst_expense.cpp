@@ -10,15 +10,6 @@ using namespace testsupport;
 
 namespace {
 
-void typeInCombo(QWidget *w, const char *comboName, const QString &text)
-{
-    QLineEdit *edit = control<QComboBox>(w, comboName)->lineEdit();
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
-}
-
 QString shown(QWidget *w, const char *comboName) { return control<QComboBox>(w, comboName)->currentText(); }
 
 } // namespace

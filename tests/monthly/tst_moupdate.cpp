@@ -20,15 +20,6 @@ QList<bool> moving(QWidget *w) { return {enabled(w, "Command1"), enabled(w, "Com
 const QList<bool> allOn{true, true, true};
 const QList<bool> allOff{false, false, false};
 
-void typeInPicker(QWidget *w, const char *comboName, const QString &text)
-{
-    QLineEdit *edit = control<QComboBox>(w, comboName)->lineEdit();
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
-}
-
 void pickMonth(QWidget *w, const QString &month)
 {
     auto *combo = control<QComboBox>(w, "Combo1");
@@ -168,7 +159,7 @@ void tst_moupdate::monthAlreadyUpdated()
     QCOMPARE(moving(w), allOn);
 
     // A month typed into the picker is not tested: it is stored as typed.
-    typeInPicker(w, "Combo1", "6");
+    typeInCombo(w, "Combo1", "6");
     save(w, "10", "0", "0", "1");
     QCOMPARE(fx->rows("SELECT month, year FROM Cost"), (QList<QStringList>{{"6", "2026"}}));
     QCOMPARE(fx->rows("SELECT COUNT(*) FROM Usage WHERE phoneid = ? AND month = '6'", {ann}),
@@ -193,14 +184,14 @@ void tst_moupdate::refusalsInOrder()
         QCOMPARE(fx->count("Cost") + fx->count("Usage"), 0);
         QCOMPARE(labelText(w, "Label14"), QString("0"));
     };
-    typeInPicker(w, "Combo1", "");
-    typeInPicker(w, "Combo2", "");
+    typeInCombo(w, "Combo1", "");
+    typeInCombo(w, "Combo2", "");
     refusedWith("Please enter peak minutes...");
     type(w, "Text1", "300");
     refusedWith("Please enter a month...");
-    typeInPicker(w, "Combo1", "6");
+    typeInCombo(w, "Combo1", "6");
     refusedWith("Please enter a year...");
-    typeInPicker(w, "Combo2", "2026");
+    typeInCombo(w, "Combo2", "2026");
     refusedWith("Please enter offpeak minutes...");
     type(w, "Text2", " ");
     refusedWith("Please enter m2m minutes...");
@@ -368,7 +359,7 @@ void tst_moupdate::openedAgainLoadsForTheNewHolders()
     const QString zed = fx->addPhone({beta, betaAcc, "Zed", "555-999-0000"});
     MoUpdate *w = open(co, acc1);
     save(w, "10", "1", "0", "2");
-    typeInPicker(w, "Combo1", "13");
+    typeInCombo(w, "Combo1", "13");
 
     QCOMPARE(open(beta, betaAcc), w);
     QCOMPARE(items(column(w, "List1")), QStringList{"Zed (999-0000)"});
