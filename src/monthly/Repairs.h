@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QTimer>
+
+#include <memory>
+
+namespace Ui {
+class Repairs;
+}
+class QListWidget;
+
+// The repair log of one phone: its current and past repair and billing issues, with adding,
+// fixing, removing, details and the report to the dealer. The main window writes the holders
+// Label5 (company), Label8 (account), Label4 (phone) and Label3 (alias) before the first load.
+class Repairs : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit Repairs(QWidget *parent = nullptr);
+    ~Repairs() override;
+
+    // The log was opened again while open: takes the holders just written and loads again, the
+    // four lists cleared first and the pickers kept.
+    void startOver();
+
+private slots:
+    void Timer1_Timer();
+    void Combo1_Click(int index);
+    void Command3_Click();
+    void Command4_Click();
+    void Command5_Click();
+    void Command2_Click();
+    void Command1_Click();
+    void Command6_Click();
+    void Close_Click();
+
+private:
+    void Form_Load();
+    // Clears the four lists and runs the load 10 ms later.
+    void reload();
+    QString holder(const char *name) const;
+
+    std::unique_ptr<Ui::Repairs> ui;
+    QTimer Timer1;
+};
