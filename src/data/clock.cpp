@@ -16,6 +16,9 @@ QDateTime now() { return fixedTime().isValid() ? fixedTime() : QDateTime::curren
 QDate today() { return now().date(); }
 void setFixed(const QDateTime &when) { fixedTime() = when; }
 
-QString generalDateText(const QDateTime &when) { return QLocale::system().toString(when, QLocale::ShortFormat); }
+QString generalDateText(const QDateTime &when)
+{
+    return QLocale::system().toString(when, QLocale::ShortFormat);
+}
 
 } // namespace data::clock

@@ -27,8 +27,7 @@ const char *const DatabaseFailedText = "The Working Database Could Not Be Used..
 int selectedPosition(const QListWidget *list)
 {
     const int row = list->currentRow();
-    if (row < 0 || !list->item(row)->isSelected())
-        return -1;
+    if (row < 0 || !list->item(row)->isSelected()) return -1;
     return row;
 }
 
@@ -47,19 +46,16 @@ std::optional<QString> amountTextStandIn(const QString &typed)
     const QLocale loc = QLocale::system();
     QString s = typed.trimmed();
     for (const QString &symbol : {loc.currencySymbol(), QStringLiteral("$")})
-        if (!symbol.isEmpty())
-            s.remove(symbol);
+        if (!symbol.isEmpty()) s.remove(symbol);
     s = s.trimmed();
     bool ok = false;
     const double value = loc.toDouble(s, &ok);
-    if (!ok || s.isEmpty() || !std::isfinite(value))
-        return std::nullopt;
+    if (!ok || s.isEmpty() || !std::isfinite(value)) return std::nullopt;
     // Round on decimal digits, so that a typed 1.005 is a tie.
     const QString digits = QString::number(std::fabs(value), 'f', 9);
     const qsizetype point = digits.indexOf(QLatin1Char('.'));
     qlonglong cents = digits.left(point).toLongLong() * 100 + digits.mid(point + 1, 2).toLongLong();
-    if (digits.at(point + 3) >= QLatin1Char('5'))
-        ++cents;
+    if (digits.at(point + 3) >= QLatin1Char('5')) ++cents;
     const QString sign = value < 0 && cents > 0 ? QStringLiteral("-") : QString();
     return sign + QString::number(cents / 100) + QLatin1Char('.') +
            QStringLiteral("%1").arg(cents % 100, 2, 10, QLatin1Char('0'));
@@ -132,9 +128,15 @@ Repairs::Repairs(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui:
 
 Repairs::~Repairs() = default;
 
-void Repairs::startOver() { reload(); }
+void Repairs::startOver()
+{
+    reload();
+}
 
-QString Repairs::holder(const char *name) const { return ui::holder(this, QLatin1String(name)); }
+QString Repairs::holder(const char *name) const
+{
+    return ui::holder(this, QLatin1String(name));
+}
 
 void Repairs::Form_Load()
 {
@@ -171,7 +173,10 @@ void Repairs::Timer1_Timer()
     Combo1_Click(0);
 }
 
-void Repairs::Combo1_Click(int index) { ui->Text1->setVisible(index == OtherIssue); }
+void Repairs::Combo1_Click(int index)
+{
+    ui->Text1->setVisible(index == OtherIssue);
+}
 
 void Repairs::Command3_Click()
 {
@@ -215,15 +220,14 @@ void Repairs::Command4_Click()
     const std::optional<QString> cost =
         ui::InputBox(QStringLiteral("How much did it cost to repair this issue?  If nothing, put 0.00"),
                      QStringLiteral("Fix Issue - Cost"));
-    if (!cost)
-        return; // cancelled: the issue stays current
+    if (!cost) return; // cancelled: the issue stays current
     const std::optional<QString> amount = amountTextStandIn(*cost);
     if (!amount) {
         ui::ShowMessage(QStringLiteral("Please Enter A Cost Amount..."));
         return;
     }
-    const monthly::ProblemFix f{entryAt(ui->List4, position), holder("Label4"), holder("Label5"),
-                                holder("Label8"), fix, *amount};
+    const monthly::ProblemFix f{
+        entryAt(ui->List4, position), holder("Label4"), holder("Label5"), holder("Label8"), fix, *amount};
     try {
         if (monthly::FixProblem(f) == monthly::StoreOutcome::PhoneGone) {
             ui::ShowMessage(QString::fromLatin1(PhoneGoneText));
@@ -303,10 +307,11 @@ void Repairs::Command6_Click()
         return;
     }
     // The company current in the main window at the moment of sending; with the main window
-    // closed, the company the log was opened for.
-    const std::optional<app::MainContext> context = app::liveMainContext();
-    const monthly::ProblemReportRequest request{entryAt(ui->List4, position), holder("Label4"), holder("Label8"),
-                                                holder("Label3"),
+    // closed (or only kept hidden), the company the log was opened for.
+    const std::optional<app::MainContext> context =
+        app::mainWindowShown() ? app::liveMainContext() : std::nullopt;
+    const monthly::ProblemReportRequest request{entryAt(ui->List4, position), holder("Label4"),
+                                                holder("Label8"), holder("Label3"),
                                                 context ? context->CoID : holder("Label5")};
     const monthly::ReportOutcome outcome = monthly::SendProblemReport(request);
     if (outcome == monthly::ReportOutcome::Reported)
@@ -315,4 +320,7 @@ void Repairs::Command6_Click()
         ui::ShowMessage(reportFailureText(outcome));
 }
 
-void Repairs::Close_Click() { close(); }
+void Repairs::Close_Click()
+{
+    close();
+}

@@ -11,16 +11,18 @@ const QString CR = QStringLiteral("\r");
 
 ProblemRow readRow(const QSqlQuery &q)
 {
-    return {data::text(q, "repairid"), data::text(q, "phoneid"),     data::text(q, "companyid"),
-            data::text(q, "month"),    data::text(q, "year"),        data::text(q, "description"),
-            data::text(q, "solved"),   data::text(q, "fix"),         data::text(q, "costid")};
+    return {data::text(q, "repairid"), data::text(q, "phoneid"), data::text(q, "companyid"),
+            data::text(q, "month"),    data::text(q, "year"),    data::text(q, "description"),
+            data::text(q, "solved"),   data::text(q, "fix"),     data::text(q, "costid")};
 }
 
-const char *const ProblemColumns = "repairid, phoneid, companyid, month, year, description, solved, fix, costid";
+const char *const ProblemColumns =
+    "repairid, phoneid, companyid, month, year, description, solved, fix, costid";
 
 bool phoneExists(data::Connection &c, const QString &phoneId)
 {
-    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM Phone WHERE phoneid = ?"), {data::key(phoneId)}) != "0";
+    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM Phone WHERE phoneid = ?"), {data::key(phoneId)}) !=
+           "0";
 }
 
 } // namespace
@@ -41,11 +43,10 @@ QList<ProblemRow> PhoneProblems(const QString &phoneId)
 std::optional<ProblemRow> ProblemById(const QString &repairId)
 {
     data::Connection c = data::Connection::local();
-    QSqlQuery q = c.exec(
-        QStringLiteral("SELECT %1 FROM Problem WHERE repairid = ?").arg(QLatin1String(ProblemColumns)),
-        {data::key(repairId)});
-    if (!q.next())
-        return std::nullopt;
+    QSqlQuery q =
+        c.exec(QStringLiteral("SELECT %1 FROM Problem WHERE repairid = ?").arg(QLatin1String(ProblemColumns)),
+               {data::key(repairId)});
+    if (!q.next()) return std::nullopt;
     return readRow(q);
 }
 
@@ -53,8 +54,7 @@ std::optional<QString> RepairCostAmount(const QString &costId)
 {
     data::Connection c = data::Connection::local();
     QSqlQuery q = c.exec(QStringLiteral("SELECT amount FROM Cost WHERE costid = ?"), {data::key(costId)});
-    if (!q.next())
-        return std::nullopt;
+    if (!q.next()) return std::nullopt;
     return data::text(q, "amount");
 }
 
@@ -63,7 +63,8 @@ QString ProblemListLine(const ProblemRow &row)
     return row.month + QLatin1Char('/') + row.year + QStringLiteral(" - ") + row.description;
 }
 
-QString RepairDetailsText(const ProblemRow &row, DetailsEnding ending, const std::optional<QString> &costAmount)
+QString RepairDetailsText(const ProblemRow &row, DetailsEnding ending,
+                          const std::optional<QString> &costAmount)
 {
     QString text = QStringLiteral("Date: ") + row.month + QLatin1Char('/') + row.year + CR + CR +
                    QStringLiteral("Descr.: ") + row.description + CR + CR;
@@ -86,8 +87,7 @@ StoreOutcome AddProblem(const NewProblem &p)
 {
     data::Connection c = data::Connection::local();
     data::Transaction t(c);
-    if (!phoneExists(c, p.phoneId))
-        return StoreOutcome::PhoneGone;
+    if (!phoneExists(c, p.phoneId)) return StoreOutcome::PhoneGone;
     data::AddRowAndReadId(c, QStringLiteral("Problem"),
                           {{"month", p.month},
                            {"year", p.year},
@@ -106,7 +106,8 @@ StoreOutcome FixProblem(const ProblemFix &f)
     data::Connection c = data::Connection::local();
     data::Transaction t(c);
     if (!phoneExists(c, f.phoneId) ||
-        c.scalar(QStringLiteral("SELECT COUNT(*) FROM Problem WHERE repairid = ?"), {data::key(f.repairId)}) == "0")
+        c.scalar(QStringLiteral("SELECT COUNT(*) FROM Problem WHERE repairid = ?"),
+                 {data::key(f.repairId)}) == "0")
         return StoreOutcome::PhoneGone;
     // The cost is booked on the day of the fix, whatever the issue's own month.
     const QDate today = data::clock::today();

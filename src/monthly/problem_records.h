@@ -47,10 +47,10 @@ StoreOutcome AddProblem(const NewProblem &p);
 
 struct ProblemFix
 {
-    QString repairId;                       // the issue fixed
-    QString phoneId, companyId, accountId;  // stamped on the "Repair" row
-    QString fixText;                        // the fix, stored unchanged
-    QString amount;                         // already in stored money form
+    QString repairId;                      // the issue fixed
+    QString phoneId, companyId, accountId; // stamped on the "Repair" row
+    QString fixText;                       // the fix, stored unchanged
+    QString amount;                        // already in stored money form
 };
 // Stores the "Repair" cost row, dated today, and marks the issue fixed with that row's key, in
 // one transaction: both or neither. PhoneGone when the phone or the issue no longer exists.

@@ -11,8 +11,8 @@ namespace monthly {
 
 QString ProblemReportText(const ProblemReportFacts &facts)
 {
-    return QStringList{facts.description, facts.alias, facts.phonenumber, facts.model, facts.esn,
-                       facts.account,     QStringLiteral("NA"), facts.service}
+    return QStringList{facts.description, facts.alias,   facts.phonenumber,    facts.model,
+                       facts.esn,         facts.account, QStringLiteral("NA"), facts.service}
         .join(QLatin1Char(','));
 }
 
@@ -22,8 +22,7 @@ namespace {
 std::optional<QSqlQuery> firstRow(data::Connection &c, const QString &sql, const QVariantList &binds)
 {
     QSqlQuery q = c.exec(sql, binds);
-    if (!q.next())
-        return std::nullopt;
+    if (!q.next()) return std::nullopt;
     return q;
 }
 
@@ -44,29 +43,27 @@ ReportOutcome SendProblemReport(const ProblemReportRequest &request)
     try {
         data::Connection local = data::Connection::local();
         const auto d = firstRow(local, QStringLiteral("SELECT dealerid FROM Dealer ORDER BY dealerseq"), {});
-        if (!d)
-            return ReportOutcome::DealerRowMissing;
+        if (!d) return ReportOutcome::DealerRowMissing;
         dealerId = data::text(*d, "dealerid");
 
-        const auto p = firstRow(local, QStringLiteral("SELECT phonenumber, model, esn FROM Phone WHERE phoneid = ?"),
-                                {data::key(request.phoneId)});
-        if (!p)
-            return ReportOutcome::PhoneRowMissing;
+        const auto p =
+            firstRow(local, QStringLiteral("SELECT phonenumber, model, esn FROM Phone WHERE phoneid = ?"),
+                     {data::key(request.phoneId)});
+        if (!p) return ReportOutcome::PhoneRowMissing;
         facts.phonenumber = data::text(*p, "phonenumber");
         facts.model = data::text(*p, "model");
         facts.esn = data::text(*p, "esn");
 
         const auto i = firstRow(local, QStringLiteral("SELECT description FROM Problem WHERE repairid = ?"),
                                 {data::key(request.repairId)});
-        if (!i)
-            return ReportOutcome::IssueRowMissing;
+        if (!i) return ReportOutcome::IssueRowMissing;
         facts.description = data::text(*i, "description");
 
         // The password is not read: it is never sent.
-        const auto a = firstRow(local, QStringLiteral("SELECT account, service FROM Account WHERE accountid = ?"),
-                                {data::key(request.accountId)});
-        if (!a)
-            return ReportOutcome::AccountRowMissing;
+        const auto a =
+            firstRow(local, QStringLiteral("SELECT account, service FROM Account WHERE accountid = ?"),
+                     {data::key(request.accountId)});
+        if (!a) return ReportOutcome::AccountRowMissing;
         facts.account = data::text(*a, "account");
         facts.service = data::text(*a, "service");
     } catch (const data::DbError &) {
@@ -74,11 +71,12 @@ ReportOutcome SendProblemReport(const ProblemReportRequest &request)
     }
 
     try {
-        dealer->exec(QStringLiteral("INSERT INTO DLRMessage (CompanyID, DealerID, Type, Header, oMsg, oDate, rMsg, "
-                                    "rDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                     {request.companyId, dealerId, QStringLiteral("R"), QStringLiteral("Problem"),
-                      ProblemReportText(facts), data::clock::generalDateText(data::clock::now()),
-                      QStringLiteral("NA"), QStringLiteral("NA")});
+        dealer->exec(
+            QStringLiteral("INSERT INTO DLRMessage (CompanyID, DealerID, Type, Header, oMsg, oDate, rMsg, "
+                           "rDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+            {request.companyId, dealerId, QStringLiteral("R"), QStringLiteral("Problem"),
+             ProblemReportText(facts), data::clock::generalDateText(data::clock::now()), QStringLiteral("NA"),
+             QStringLiteral("NA")});
     } catch (const data::DbError &) {
         return ReportOutcome::DealerUnreachable;
     }

@@ -87,13 +87,14 @@ void tst_problem_records::detailsText_data()
     QTest::addColumn<QString>("amount"); // "-" for a cost row that is gone
     QTest::addColumn<QStringList>("lines");
     const QStringList head{"Date: 9/2004", "", "Descr.: Screen, cracked", ""};
-    QTest::newRow("fixed") << int(DetailsEnding::Fixed) << "7" << "1250.00"
-                           << head + QStringList{"Fix: New screen", "Cost: $1250.00"};
-    QTest::newRow("fixed, cost row gone") << int(DetailsEnding::Fixed) << "7" << "-"
-                                          << head + QStringList{"Fix: New screen", "Cost: NA"};
-    QTest::newRow("current") << int(DetailsEnding::Current) << "NA" << "-" << head + QStringList{""};
-    QTest::newRow("not yet repaired") << int(DetailsEnding::NotYetRepaired) << "NA" << "-"
-                                      << head + QStringList{"Fix: Problem Not Yet Repaired."};
+    QTest::newRow("fixed") << int(DetailsEnding::Fixed) << "7"
+                           << "1250.00" << head + QStringList{"Fix: New screen", "Cost: $1250.00"};
+    QTest::newRow("fixed, cost row gone") << int(DetailsEnding::Fixed) << "7"
+                                          << "-" << head + QStringList{"Fix: New screen", "Cost: NA"};
+    QTest::newRow("current") << int(DetailsEnding::Current) << "NA"
+                             << "-" << head + QStringList{""};
+    QTest::newRow("not yet repaired") << int(DetailsEnding::NotYetRepaired) << "NA"
+                                      << "-" << head + QStringList{"Fix: Problem Not Yet Repaired."};
 }
 
 void tst_problem_records::detailsText()
@@ -129,8 +130,9 @@ void tst_problem_records::fixStoresTheRepairRowAndLinksIt()
     fx.setNow(QDateTime(QDate(2027, 3, 2), QTime(9, 0)));
     QCOMPARE(FixProblem({issue, w.phone, "77", "88", "Glued, it's fine", "1250.00"}), StoreOutcome::Stored);
 
-    const auto cost = fx.rows("SELECT costid, phoneid, companyid, accountid, month, year, amount, type, description "
-                              "FROM Cost WHERE type = 'Repair'");
+    const auto cost =
+        fx.rows("SELECT costid, phoneid, companyid, accountid, month, year, amount, type, description "
+                "FROM Cost WHERE type = 'Repair'");
     QCOMPARE(cost.size(), 1);
     QCOMPARE(cost[0].mid(1),
              (QStringList{w.phone, "77", "88", "3", "2027", "1250.00", "Repair", "Glued, it's fine"}));
@@ -189,8 +191,13 @@ void tst_problem_records::reportText_data()
 {
     QTest::addColumn<QStringList>("facts");
     QTest::addColumn<QString>("text");
-    QTest::newRow("plain") << QStringList{"Battery Not Holding Charge", "Dave", "555-123-4567", "V60", "A1B2",
-                                          "555-1", "Verizon"}
+    QTest::newRow("plain") << QStringList{"Battery Not Holding Charge",
+                                          "Dave",
+                                          "555-123-4567",
+                                          "V60",
+                                          "A1B2",
+                                          "555-1",
+                                          "Verizon"}
                            << "Battery Not Holding Charge,Dave,555-123-4567,V60,A1B2,555-1,NA,Verizon";
     QTest::newRow("commas and apostrophes stay")
         << QStringList{"Won't charge, drops, beeps", "O'Neil, Pat", "NA", "NA", "NA", "9", "Bob's Cell"}
@@ -208,8 +215,7 @@ void tst_problem_records::reportReachesTheDealerColumnByColumn()
 {
     Fixture fx;
     QString why;
-    if (!fx.useDealerServer(&why))
-        QSKIP(qPrintable(why));
+    if (!fx.useDealerServer(&why)) QSKIP(qPrintable(why));
     const QString co = fx.addCompany("Acme");
     const QString acc = fx.addAccount(co, "555-1", "Verizon", "15", data::secret_box::protect("hunter2"));
     const QString phone = fx.addPhone({co, acc, "Dave", "555-123-4567", "A1B2", "V60"});
@@ -221,7 +227,8 @@ void tst_problem_records::reportReachesTheDealerColumnByColumn()
     QCOMPARE(SendProblemReport({issue, phone, acc, "Dave", "42"}), ReportOutcome::Reported);
 
     data::Connection dealer = fx.dealerDirect();
-    QSqlQuery q = dealer.exec("SELECT CompanyID, DealerID, Type, Header, oMsg, oDate, rMsg, rDate FROM DLRMessage");
+    QSqlQuery q =
+        dealer.exec("SELECT CompanyID, DealerID, Type, Header, oMsg, oDate, rMsg, rDate FROM DLRMessage");
     QList<QStringList> sent;
     while (q.next()) {
         QStringList row;
@@ -229,15 +236,15 @@ void tst_problem_records::reportReachesTheDealerColumnByColumn()
             row << q.value(i).toString();
         sent << row;
     }
-    const QStringList expected{"42",
-                               "D-7",
-                               "R",
-                               "Problem",
-                               "Won't charge, at all,Dave,555-123-4567,V60,A1B2,555-1,NA,Verizon",
-                               QLocale::system().toString(QDateTime(QDate(2026, 6, 15), QTime(10, 0)),
-                                                          QLocale::ShortFormat),
-                               "NA",
-                               "NA"};
+    const QStringList expected{
+        "42",
+        "D-7",
+        "R",
+        "Problem",
+        "Won't charge, at all,Dave,555-123-4567,V60,A1B2,555-1,NA,Verizon",
+        QLocale::system().toString(QDateTime(QDate(2026, 6, 15), QTime(10, 0)), QLocale::ShortFormat),
+        "NA",
+        "NA"};
     QCOMPARE(sent, (QList<QStringList>{expected, expected})); // every press sends a row
     QCOMPARE(fx.rows("SELECT solved FROM Problem"), (QList<QStringList>{{"No"}}));
 }
@@ -258,8 +265,7 @@ void tst_problem_records::reportMissingARowSendsNothing()
     QFETCH(int, outcome);
     Fixture fx;
     QString why;
-    if (!fx.useDealerServer(&why))
-        QSKIP(qPrintable(why));
+    if (!fx.useDealerServer(&why)) QSKIP(qPrintable(why));
     const World w = world(fx);
     const QString issue = fx.addProblem(w.phone, w.co, "6", "2026", "Dropped");
     fx.addDealer("D-7", "First");
