@@ -13,6 +13,7 @@
 #include <QListWidget>
 
 #include <cmath>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -178,6 +179,44 @@ void Repairs::Combo1_Click(int index)
     ui->Text1->setVisible(index == OtherIssue);
 }
 
+bool Repairs::storeAndReload(const std::function<monthly::StoreOutcome()> &store)
+{
+    try {
+        if (store() == monthly::StoreOutcome::PhoneGone) {
+            ui::ShowMessage(QString::fromLatin1(PhoneGoneText));
+            return false;
+        }
+    } catch (const data::DbError &) {
+        ui::ShowMessage(QString::fromLatin1(DatabaseFailedText));
+        return false;
+    }
+    reload();
+    // The main window marks every user with an open issue.
+    app::RefreshMainWindow();
+    return true;
+}
+
+void Repairs::showDetails(const QListWidget *lines, const QListWidget *keys, bool past)
+{
+    const int position = selectedPosition(lines);
+    if (position < 0) {
+        ui::ShowMessage(QStringLiteral("Please select an issue..."));
+        return;
+    }
+    try {
+        const auto row = monthly::ProblemById(entryAt(keys, position));
+        if (!row) {
+            ui::ShowMessage(QStringLiteral("This Issue Has Been Removed..."));
+            return;
+        }
+        ui::ShowMessage(past ? monthly::RepairDetailsText(*row, monthly::DetailsEnding::Fixed,
+                                                          monthly::RepairCostAmount(row->costid))
+                             : monthly::RepairDetailsText(*row, monthly::DetailsEnding::Current));
+    } catch (const data::DbError &) {
+        ui::ShowMessage(QString::fromLatin1(DatabaseFailedText));
+    }
+}
+
 void Repairs::Command3_Click()
 {
     if (ui->Combo1->currentText().isEmpty()) {
@@ -190,20 +229,10 @@ void Repairs::Command3_Click()
     const monthly::NewProblem p{holder("Label4"), holder("Label5"), ui->Combo2->currentText(),
                                 ui->Combo3->currentText(),
                                 other ? ui->Text1->toPlainText() : ui->Combo1->currentText()};
-    try {
-        if (monthly::AddProblem(p) == monthly::StoreOutcome::PhoneGone) {
-            ui::ShowMessage(QString::fromLatin1(PhoneGoneText));
-            return;
-        }
-    } catch (const data::DbError &) {
-        ui::ShowMessage(QString::fromLatin1(DatabaseFailedText));
-        return;
-    }
+    if (!storeAndReload([&] { return monthly::AddProblem(p); })) return;
     ui->Text1->clear();
     ui->Combo1->setCurrentIndex(0);
     Combo1_Click(0);
-    reload();
-    app::RefreshMainWindow();
 }
 
 void Repairs::Command4_Click()
@@ -228,17 +257,7 @@ void Repairs::Command4_Click()
     }
     const monthly::ProblemFix f{
         entryAt(ui->List4, position), holder("Label4"), holder("Label5"), holder("Label8"), fix, *amount};
-    try {
-        if (monthly::FixProblem(f) == monthly::StoreOutcome::PhoneGone) {
-            ui::ShowMessage(QString::fromLatin1(PhoneGoneText));
-            return;
-        }
-    } catch (const data::DbError &) {
-        ui::ShowMessage(QString::fromLatin1(DatabaseFailedText));
-        return;
-    }
-    reload();
-    app::RefreshMainWindow();
+    storeAndReload([&] { return monthly::FixProblem(f); });
 }
 
 void Repairs::Command5_Click()
@@ -250,53 +269,21 @@ void Repairs::Command5_Click()
     }
     if (!ui::AskYesNo(QStringLiteral("Remove This Issue, Are You Sure?"), QStringLiteral("Remove Issue?")))
         return;
-    try {
-        monthly::RemoveProblem(entryAt(ui->List4, position));
-    } catch (const data::DbError &) {
-        ui::ShowMessage(QString::fromLatin1(DatabaseFailedText));
-        return;
-    }
-    reload();
-    app::RefreshMainWindow();
+    const QString repairId = entryAt(ui->List4, position);
+    storeAndReload([&] {
+        monthly::RemoveProblem(repairId);
+        return monthly::StoreOutcome::Stored;
+    });
 }
 
 void Repairs::Command2_Click()
 {
-    const int position = selectedPosition(ui->List2);
-    if (position < 0) {
-        ui::ShowMessage(QStringLiteral("Please select an issue..."));
-        return;
-    }
-    try {
-        const auto row = monthly::ProblemById(entryAt(ui->List4, position));
-        if (!row) {
-            ui::ShowMessage(QStringLiteral("This Issue Has Been Removed..."));
-            return;
-        }
-        ui::ShowMessage(monthly::RepairDetailsText(*row, monthly::DetailsEnding::Current));
-    } catch (const data::DbError &) {
-        ui::ShowMessage(QString::fromLatin1(DatabaseFailedText));
-    }
+    showDetails(ui->List2, ui->List4, false);
 }
 
 void Repairs::Command1_Click()
 {
-    const int position = selectedPosition(ui->List1);
-    if (position < 0) {
-        ui::ShowMessage(QStringLiteral("Please select an issue..."));
-        return;
-    }
-    try {
-        const auto row = monthly::ProblemById(entryAt(ui->List3, position));
-        if (!row) {
-            ui::ShowMessage(QStringLiteral("This Issue Has Been Removed..."));
-            return;
-        }
-        ui::ShowMessage(monthly::RepairDetailsText(*row, monthly::DetailsEnding::Fixed,
-                                                   monthly::RepairCostAmount(row->costid)));
-    } catch (const data::DbError &) {
-        ui::ShowMessage(QString::fromLatin1(DatabaseFailedText));
-    }
+    showDetails(ui->List1, ui->List3, true);
 }
 
 void Repairs::Command6_Click()

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "monthly/problem_records.h"
+
 #include <QMainWindow>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -41,6 +44,10 @@ private:
     // Clears the four lists and runs the load 10 ms later.
     void reload();
     QString holder(const char *name) const;
+    // Runs a change of the stored issues; when it is stored, loads again and asks the main window
+    // to follow. A removed phone or a failed database is told in one sentence.
+    bool storeAndReload(const std::function<monthly::StoreOutcome()> &store);
+    void showDetails(const QListWidget *lines, const QListWidget *keys, bool past);
 
     std::unique_ptr<Ui::Repairs> ui;
     QTimer Timer1;

@@ -146,10 +146,7 @@ void tst_problem_records::fixOrAddForAGonePhoneStoresNothing()
     Fixture fx;
     const World w = world(fx);
     const QString issue = fx.addProblem(w.phone, w.co, "1", "2026", "Dropped");
-    {
-        data::Connection c = data::Connection::local();
-        c.exec("DELETE FROM Phone");
-    }
+    fx.run("DELETE FROM Phone");
     QCOMPARE(FixProblem({issue, w.phone, w.co, w.acc, "fixed", "0.00"}), StoreOutcome::PhoneGone);
     QCOMPARE(AddProblem({w.phone, w.co, "1", "2026", "Again"}), StoreOutcome::PhoneGone);
     QCOMPARE(fx.count("Cost"), 0);
@@ -166,10 +163,7 @@ void tst_problem_records::failedFixLeavesNoRowBehind()
     Fixture fx;
     const World w = world(fx);
     const QString issue = fx.addProblem(w.phone, w.co, "1", "2026", "Dropped");
-    {
-        data::Connection c = data::Connection::local();
-        c.exec("CREATE TRIGGER refuse BEFORE UPDATE ON Problem BEGIN SELECT RAISE(ABORT, 'refused'); END");
-    }
+    fx.run("CREATE TRIGGER refuse BEFORE UPDATE ON Problem BEGIN SELECT RAISE(ABORT, 'refused'); END");
     QVERIFY_THROWS_EXCEPTION(data::DbError, FixProblem({issue, w.phone, w.co, w.acc, "fixed", "5.00"}));
     QCOMPARE(fx.count("Cost"), 0);
     QCOMPARE(fx.rows("SELECT solved, fix, costid FROM Problem"), (QList<QStringList>{{"No", "NA", "NA"}}));
@@ -269,10 +263,7 @@ void tst_problem_records::reportMissingARowSendsNothing()
     const World w = world(fx);
     const QString issue = fx.addProblem(w.phone, w.co, "6", "2026", "Dropped");
     fx.addDealer("D-7", "First");
-    {
-        data::Connection c = data::Connection::local();
-        c.exec("DELETE FROM " + table);
-    }
+    fx.run("DELETE FROM " + table);
     QCOMPARE(int(SendProblemReport({issue, w.phone, w.acc, "Dave", w.co})), outcome);
     QCOMPARE(fx.dealerDirect().scalar("SELECT COUNT(*) FROM DLRMessage"), QString("0"));
 }

@@ -395,10 +395,7 @@ void tst_repairs::detailsOfCurrentAndPastIssues()
              (QStringList{"Date: 4/2005", "", "Descr.: Cracked", "", "Fix: Swap", "Cost: $1250.00"}));
 
     // The expense ledger may delete the repair row: the rest still shows, and so does the window.
-    {
-        data::Connection c = data::Connection::local();
-        c.exec("DELETE FROM Cost");
-    }
+    fx->run("DELETE FROM Cost");
     click(log, "Command1");
     QCOMPARE(fx->dialogs.takeTexts().value(0).split('\r'),
              (QStringList{"Date: 4/2005", "", "Descr.: Cracked", "", "Fix: Swap", "Cost: NA"}));
@@ -448,10 +445,7 @@ void tst_repairs::addOrFixForARemovedUserIsRefused()
     const User u = addUser("Dave");
     fx->addProblem(u.phone, u.co, "9", "2005", "Dropped");
     open(u);
-    {
-        data::Connection c = data::Connection::local();
-        c.exec("DELETE FROM Phone");
-    }
+    fx->run("DELETE FROM Phone");
     click(log, "Command3");
     QCOMPARE(fx->dialogs.takeTexts(), QStringList{"This User Has Been Removed..."});
     pick("List2", 0);
@@ -461,6 +455,11 @@ void tst_repairs::addOrFixForARemovedUserIsRefused()
     QCOMPARE(fx->dialogs.takeTexts().mid(2), QStringList{"This User Has Been Removed..."});
     QCOMPARE(fx->count("Cost"), 0);
     QCOMPARE(fx->rows("SELECT description, solved FROM Problem"), (QList<QStringList>{{"Dropped", "No"}}));
+
+    // The removal takes the phone's issues with it: the line still listed has nothing to show.
+    fx->run("DELETE FROM Problem");
+    click(log, "Command2");
+    QCOMPARE(fx->dialogs.takeTexts(), QStringList{"This Issue Has Been Removed..."});
 }
 
 void tst_repairs::reportReachesTheDealer()
@@ -521,10 +520,7 @@ void tst_repairs::reportThatCannotBeSentSaysWhy()
     fx->addDealer("D-7", "First");
     fx->addProblem(u.phone, u.co, "9", "2006", "Won't charge");
     open(u);
-    if (!emptied.isEmpty()) {
-        data::Connection c = data::Connection::local();
-        c.exec("DELETE FROM " + emptied);
-    }
+    if (!emptied.isEmpty()) fx->run("DELETE FROM " + emptied);
     pick("List2", 0);
     click(log, "Command6");
     QCOMPARE(fx->dialogs.takeTexts(), QStringList{said});
