@@ -129,7 +129,7 @@ Repairs::Repairs(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui:
 
 Repairs::~Repairs() = default;
 
-void Repairs::startOver()
+void Repairs::holdersWritten()
 {
     reload();
 }

@@ -24,9 +24,11 @@ public:
     explicit Repairs(QWidget *parent = nullptr);
     ~Repairs() override;
 
-    // The log was opened again while open: takes the holders just written and loads again, the
-    // four lists cleared first and the pickers kept.
-    void startOver();
+public slots:
+    // A holder was written (the log is being opened, perhaps again while open, for this or
+    // another user): the four lists are cleared at once and the load runs 10 ms later with the
+    // holders then written; the pickers are kept.
+    void holdersWritten();
 
 private slots:
     void Timer1_Timer();

@@ -1,3 +1,4 @@
+#include "app/frmMain.h"
 #include "data/database.h"
 #include "data/secret_box.h"
 #include "monthly/Repairs.h"
@@ -35,6 +36,7 @@ private slots:
     void reopenedForAnotherUserBeforeAnythingIsStored();
     void addOrFixForARemovedUserIsRefused();
     void reportReachesTheDealer();
+    void openedFromTheMainWindowAndReportingItsCompany();
     void reportThatCannotBeSentSaysWhy_data();
     void reportThatCannotBeSentSaysWhy();
 
@@ -81,14 +83,12 @@ tst_repairs::User tst_repairs::addUser(const QString &alias, const QString &comp
 
 void tst_repairs::open(const User &u)
 {
-    const bool wasOpen = ui::findWindow<Repairs>() != nullptr;
     log = ui::openWindow<Repairs>();
     ui::setHolder(log, "Label5", u.co);
     ui::setHolder(log, "Label8", u.acc);
     ui::setHolder(log, "Label4", u.phone);
     ui::setHolder(log, "Label3", u.alias);
     ui::bringToFront(log);
-    if (wasOpen) log->startOver();
     waitForLoad();
 }
 
@@ -419,7 +419,7 @@ void tst_repairs::reopenedForAnotherUserBeforeAnythingIsStored()
     ui::setHolder(log, "Label8", eve.acc);
     ui::setHolder(log, "Label4", eve.phone);
     ui::setHolder(log, "Label3", eve.alias);
-    log->startOver();
+    ui::bringToFront(log);
     QCOMPARE(labelText(log, "Label3"), QString("Eve"));
     QVERIFY(lines("List2").isEmpty()); // Dave's line is gone before the load
     click(log, "Command4");
@@ -490,6 +490,57 @@ void tst_repairs::reportReachesTheDealer()
     QCOMPARE(lines("List2"), (QStringList{"9/2006 - Won't charge", "9/2005 - Other one"}));
     QCOMPARE(control<QListWidget>(log, "List2")->currentRow(), 0);
     QCOMPARE(fx->rows("SELECT solved FROM Problem"), (QList<QStringList>{{"No"}, {"No"}}));
+}
+
+void tst_repairs::openedFromTheMainWindowAndReportingItsCompany()
+{
+    QString why;
+    if (!fx->useDealerServer(&why)) QSKIP(qPrintable(why));
+    const User ann = addUser("Ann", "Alpha");
+    const QString bob = fx->addPhone({ann.co, ann.acc, "Bob"});
+    const QString beta = fx->addCompany("Beta");
+    fx->addAccount(beta, "B-1");
+    fx->addDealer("D-7", "First");
+    fx->addProblem(ann.phone, ann.co, "5", "2026", "Broken");
+    fx->addProblem(bob, ann.co, "4", "2026", "Slow");
+
+    frmMain *main = ui::openWindow<frmMain>();
+    ui::bringToFront(main);
+    auto *users = control<QListWidget>(main, "List1");
+    QTRY_COMPARE(users->count(), 2);
+    auto selectUser = [&](const QString &alias) {
+        const QListWidgetItem *item = users->findItems(alias, Qt::MatchExactly).value(0);
+        QVERIFY(item);
+        QTest::mouseClick(users->viewport(), Qt::LeftButton, {}, users->visualItemRect(item).center());
+    };
+
+    selectUser("Ann");
+    trigger(main, "Repair");
+    log = ui::findWindow<Repairs>();
+    QVERIFY(log && log->isVisible());
+    waitForLoad();
+    QCOMPARE(ui::holder(log, "Label5"), ann.co);
+    QCOMPARE(ui::holder(log, "Label8"), ann.acc);
+    QCOMPARE(ui::holder(log, "Label4"), ann.phone);
+    QCOMPARE(labelText(log, "Label3"), QString("Ann"));
+    QCOMPARE(lines("List2"), QStringList{"5/2026 - Broken"});
+
+    // Opened again for another user while open: nothing of Ann's stays to act on.
+    selectUser("Bob");
+    trigger(main, "Repair");
+    QCOMPARE(ui::findWindow<Repairs>(), log);
+    QVERIFY(lines("List2").isEmpty());
+    waitForLoad();
+    QCOMPARE(labelText(log, "Label3"), QString("Bob"));
+    QCOMPARE(lines("List2"), QStringList{"4/2026 - Slow"});
+
+    // The report carries the company current in the main window when it is sent.
+    choose(main, "Combo1", 1);
+    QCOMPARE(main->coId(), beta);
+    pick("List2", 0);
+    click(log, "Command6");
+    QCOMPARE(fx->dialogs.takeTexts(), QStringList{"Problem Reported!"});
+    QCOMPARE(fx->dealerDirect().scalar("SELECT CompanyID FROM DLRMessage"), beta);
 }
 
 void tst_repairs::reportThatCannotBeSentSaysWhy_data()
