@@ -1,5 +1,6 @@
 #include "app/main_commands.h"
 
+#include "monthly/Repairs.h"
 #include "ui_common/window_registry.h"
 
 namespace app {
@@ -10,7 +11,16 @@ template <class T> QWidget *opener() { return ui::openWindow<T>(); }
 
 const QList<Command> &openingCommands()
 {
-    static const QList<Command> all = {};
+    static const QList<Command> all = {
+        {"Repair",
+         Guard::SelectedUser,
+         &opener<Repairs>,
+         {{"Label5", ContextValue::CoID},
+          {"Label8", ContextValue::AccID},
+          {"Label4", ContextValue::PhoneID},
+          {"Label3", ContextValue::Alias}},
+         HolderOrder::HoldersFirst},
+    };
     return all;
 }
 

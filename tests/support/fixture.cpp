@@ -288,6 +288,12 @@ int Fixture::count(const QString &table)
     return c.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
 }
 
+void Fixture::run(const QString &sql, const QVariantList &binds)
+{
+    data::Connection c = data::Connection::local();
+    c.exec(sql, binds);
+}
+
 bool Fixture::useDealerServer(QString *why)
 {
     const QString port = qEnvironmentVariable("AIRSTEWARD_PG_PORT");

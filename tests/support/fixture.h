@@ -97,6 +97,8 @@ public:
     // Rows as text (NULL as ""), for checks of what was stored.
     QList<QStringList> rows(const QString &sql, const QVariantList &binds = {});
     int count(const QString &table);
+    // Runs one statement on the working database, as another window or a removal would.
+    void run(const QString &sql, const QVariantList &binds = {});
 
     // Points the dealer settings at the throwaway PostgreSQL server that scripts/test starts and
     // gives it empty dealer tables. False (with the reason) when no server was started.
