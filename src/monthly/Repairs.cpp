@@ -3,16 +3,16 @@
 #include "ui_Repairs.h"
 
 #include "app/main_window_api.h"
-#include "data/clock.h"
 #include "data/database.h"
+#include "data/money.h"
 #include "monthly/problem_records.h"
 #include "monthly/problem_report.h"
 #include "ui_common/dialogs.h"
+#include "ui_common/period_lists.h"
 #include "ui_common/window_registry.h"
 
 #include <QListWidget>
 
-#include <cmath>
 #include <functional>
 #include <optional>
 
@@ -36,47 +36,6 @@ QString entryAt(const QListWidget *keys, int position)
 {
     const QListWidgetItem *item = keys->item(position);
     return item ? item->text() : QString();
-}
-
-// TODO(money): stand-in for data::AmountText (src/data/money.h), which the monthly update brings;
-// replace this function with it once it is on main. A numeric text under the user's regional
-// settings (sign, digit groups, one decimal separator, exponent, currency symbol) as two decimals,
-// a half rounding away from zero, no grouping.
-std::optional<QString> amountTextStandIn(const QString &typed)
-{
-    const QLocale loc = QLocale::system();
-    QString s = typed.trimmed();
-    for (const QString &symbol : {loc.currencySymbol(), QStringLiteral("$")})
-        if (!symbol.isEmpty()) s.remove(symbol);
-    s = s.trimmed();
-    bool ok = false;
-    const double value = loc.toDouble(s, &ok);
-    if (!ok || s.isEmpty() || !std::isfinite(value)) return std::nullopt;
-    // Round on decimal digits, so that a typed 1.005 is a tie.
-    const QString digits = QString::number(std::fabs(value), 'f', 9);
-    const qsizetype point = digits.indexOf(QLatin1Char('.'));
-    qlonglong cents = digits.left(point).toLongLong() * 100 + digits.mid(point + 1, 2).toLongLong();
-    if (digits.at(point + 3) >= QLatin1Char('5')) ++cents;
-    const QString sign = value < 0 && cents > 0 ? QStringLiteral("-") : QString();
-    return sign + QString::number(cents / 100) + QLatin1Char('.') +
-           QStringLiteral("%1").arg(cents % 100, 2, 10, QLatin1Char('0'));
-}
-
-// TODO(periods): stand-ins for FillMonthList / FillYearList (src/ui_common/period_lists), which
-// the monthly update brings; replace them once they are on main.
-void fillMonthListStandIn(QComboBox *picker)
-{
-    for (int m = 1; m <= 12; ++m)
-        picker->addItem(QString::number(m));
-    picker->setCurrentIndex(data::clock::today().month() - 1);
-}
-
-void fillYearListStandIn(QComboBox *picker, int span)
-{
-    const int year = data::clock::today().year();
-    for (int y = year - span; y <= year + span; ++y)
-        picker->addItem(QString::number(y));
-    picker->setCurrentIndex(span);
 }
 
 QString reportFailureText(monthly::ReportOutcome outcome)
@@ -141,8 +100,8 @@ QString Repairs::holder(const char *name) const
 
 void Repairs::Form_Load()
 {
-    fillMonthListStandIn(ui->Combo2);
-    fillYearListStandIn(ui->Combo3, 1);
+    ui::FillMonthList(ui->Combo2);
+    ui::FillYearList(ui->Combo3, 1);
 }
 
 void Repairs::reload()
@@ -250,7 +209,7 @@ void Repairs::Command4_Click()
         ui::InputBox(QStringLiteral("How much did it cost to repair this issue?  If nothing, put 0.00"),
                      QStringLiteral("Fix Issue - Cost"));
     if (!cost) return; // cancelled: the issue stays current
-    const std::optional<QString> amount = amountTextStandIn(*cost);
+    const std::optional<QString> amount = data::AmountText(*cost);
     if (!amount) {
         ui::ShowMessage(QStringLiteral("Please Enter A Cost Amount..."));
         return;
