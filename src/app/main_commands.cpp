@@ -1,5 +1,7 @@
 #include "app/main_commands.h"
 
+#include "monthly/Expense.h"
+#include "monthly/MoUpdate.h"
 #include "monthly/Repairs.h"
 #include "ui_common/window_registry.h"
 
@@ -19,6 +21,16 @@ const QList<Command> &openingCommands()
           {"Label8", ContextValue::AccID},
           {"Label4", ContextValue::PhoneID},
           {"Label3", ContextValue::Alias}},
+         HolderOrder::HoldersFirst},
+        {"MnuExpense",
+         Guard::SelectedUser,
+         &opener<Expense>,
+         {{"CoID", ContextValue::CoID}, {"AccID", ContextValue::AccID}, {"PhoneID", ContextValue::PhoneID}},
+         HolderOrder::HoldersFirst},
+        {"MonthlyUpdate",
+         Guard::None,
+         &opener<MoUpdate>,
+         {{"id", ContextValue::CoID}, {"acntid", ContextValue::AccID}},
          HolderOrder::HoldersFirst},
     };
     return all;
