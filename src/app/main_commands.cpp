@@ -1,5 +1,8 @@
 #include "app/main_commands.h"
 
+#include "monthly/Expense.h"
+#include "monthly/MoUpdate.h"
+#include "monthly/Repairs.h"
 #include "ui_common/window_registry.h"
 
 namespace app {
@@ -10,7 +13,26 @@ template <class T> QWidget *opener() { return ui::openWindow<T>(); }
 
 const QList<Command> &openingCommands()
 {
-    static const QList<Command> all = {};
+    static const QList<Command> all = {
+        {"Repair",
+         Guard::SelectedUser,
+         &opener<Repairs>,
+         {{"Label5", ContextValue::CoID},
+          {"Label8", ContextValue::AccID},
+          {"Label4", ContextValue::PhoneID},
+          {"Label3", ContextValue::Alias}},
+         HolderOrder::HoldersFirst},
+        {"MnuExpense",
+         Guard::SelectedUser,
+         &opener<Expense>,
+         {{"CoID", ContextValue::CoID}, {"AccID", ContextValue::AccID}, {"PhoneID", ContextValue::PhoneID}},
+         HolderOrder::HoldersFirst},
+        {"MonthlyUpdate",
+         Guard::None,
+         &opener<MoUpdate>,
+         {{"id", ContextValue::CoID}, {"acntid", ContextValue::AccID}},
+         HolderOrder::HoldersFirst},
+    };
     return all;
 }
 
