@@ -12,17 +12,6 @@
 
 namespace setuptest {
 
-// Types into an editable combo box as the user would, replacing what it shows.
-inline void typeInCombo(QWidget *window, const char *comboName, const QString &text)
-{
-    auto *combo = testsupport::control<QComboBox>(window, comboName);
-    QVERIFY(combo && combo->isEditable());
-    combo->setFocus();
-    combo->lineEdit()->selectAll();
-    QTest::keyClick(combo->lineEdit(), Qt::Key_Delete);
-    QTest::keyClicks(combo->lineEdit(), text);
-}
-
 inline QString comboText(QWidget *window, const char *comboName)
 {
     auto *combo = testsupport::control<QComboBox>(window, comboName);
