@@ -1,7 +1,7 @@
 // Draws the pictures of the two set-up tutorials: a sketch of each step's window with numbered
 // circles beside the fields its topics explain, numbered as the topics are.
 //
-//   QT_QPA_PLATFORM=offscreen build/tools/tutorial_pictures src/resources/tutorials
+// Run: build/draw_tutorial_pictures src/resources/tutorials   (with QT_QPA_PLATFORM=offscreen)
 
 #include <QApplication>
 #include <QDir>
@@ -267,7 +267,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     if (argc != 2) {
-        std::fprintf(stderr, "usage: tutorial_pictures <folder>\n");
+        std::fprintf(stderr, "usage: draw_tutorial_pictures <folder>\n");
         return 2;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));

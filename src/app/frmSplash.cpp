@@ -1,0 +1,71 @@
+#include "app/frmSplash.h"
+
+#include "app/frmMain.h"
+#include "data/database.h"
+#include "data/settings.h"
+#include "ui_common/dialogs.h"
+#include "ui_common/program.h"
+#include "ui_common/window_registry.h"
+
+#include "ui_frmSplash.h"
+
+frmSplash::frmSplash() : QWidget(nullptr, Qt::Dialog | Qt::FramelessWindowHint), ui(std::make_unique<Ui::frmSplash>())
+{
+    ui->setupUi(this);
+    QFont title = ui->heading->font();
+    title.setPointSizeF(15.75);
+    ui->heading->setFont(title);
+
+    Timer1.setParent(this);
+    Timer1.setObjectName(QStringLiteral("Timer1"));
+    Timer1.setSingleShot(true);
+    Timer1.setInterval(2000);
+    connect(&Timer1, &QTimer::timeout, this, &frmSplash::Timer1_Timer);
+    Timer2.setParent(this);
+    Timer2.setObjectName(QStringLiteral("Timer2"));
+    Timer2.setSingleShot(true);
+    Timer2.setInterval(1000);
+    connect(&Timer2, &QTimer::timeout, this, &frmSplash::Timer2_Timer);
+    Timer1.start();
+}
+
+frmSplash::~frmSplash() = default;
+
+void frmSplash::Timer1_Timer()
+{
+    Timer1.stop();
+    int companies = 0;
+    try {
+        data::Connection c = data::Connection::local();
+        companies = c.scalar(QStringLiteral("SELECT COUNT(*) FROM Company")).toInt();
+    } catch (const data::DbError &) {
+        // Not a first run: the set-up could store nothing in a database that cannot be opened.
+        const QString source = data::settings::localDriver() == QLatin1String("QODBC")
+                                   ? data::settings::localDataSource()
+                                   : data::settings::localFile();
+        ui::ShowMessage(QStringLiteral("The data source %1 cannot be opened.").arg(source));
+        close();
+        ui::endProgram();
+        return;
+    }
+
+    if (companies == 0) {
+        ui::ShowMessage(QStringLiteral("No company has been set up yet."));
+        close();
+        ui::endProgram();
+        return;
+    }
+
+    frmMain *main = ui::openWindow<frmMain>();
+    ui::setHolder(main, QStringLiteral("Label16"), QStringLiteral("0"));
+    ui::setHolder(main, QStringLiteral("Label18"), QStringLiteral("0"));
+    Timer2.start();
+}
+
+void frmSplash::Timer2_Timer()
+{
+    Timer2.stop();
+    if (frmMain *main = ui::findWindow<frmMain>())
+        main->show();
+    close();
+}

@@ -1,0 +1,421 @@
+#include "app/BuildAcc.h"
+#include "app/frmMain.h"
+#include "app/frmSplash.h"
+#include "app/main_window_api.h"
+#include "app/main_window_records.h"
+#include "app/startup.h"
+#include "data/settings.h"
+#include "support/fixture.h"
+#include "support/gui.h"
+
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace testsupport;
+
+class tst_main_window : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { fx = std::make_unique<Fixture>(); }
+    void cleanup()
+    {
+        FIXTURE_VERIFY(*fx);
+        fx.reset();
+    }
+
+    void averagePeak_data();
+    void averagePeak();
+    void normalRunShowsFilledMainWindow();
+    void unreadableDatabaseIsNoFirstRun();
+    void fillListsCompaniesByNameAndUsersByGroup();
+    void companyWithoutAccountsAndNoCompany();
+    void accountAndCompanyChoice();
+    void refreshCoalescesAndEmptiesFirst();
+    void pleaseWaitStates();
+    void scrollingAliasColumnMovesTheOthers();
+    void displayColumnsKeepTheirLookAndTakeNoClicks();
+    void menusAndToolbarAsLaidOut();
+    void exitEndsTheProgram();
+    void refreshWhileClosedCreatesHiddenMainWindow();
+
+private:
+    frmMain *openFilledMain();
+    std::unique_ptr<Fixture> fx;
+};
+
+frmMain *tst_main_window::openFilledMain()
+{
+    frmMain *main = ui::openWindow<frmMain>();
+    QSignalSpy filled(main->findChild<QTimer *>("Timer3"), &QTimer::timeout);
+    if (!filled.wait(2000))
+        qWarning("the main window did not fill itself");
+    main->show();
+    return main;
+}
+
+void tst_main_window::averagePeak_data()
+{
+    QTest::addColumn<QStringList>("peaks");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("plain") << QStringList{"120", "80", "101"} << "100.3";
+    QTest::newRow("tie down") << QStringList{"12", "12.5"} << "12.2";
+    QTest::newRow("tie up") << QStringList{"12", "13.5"} << "12.8";
+    QTest::newRow("whole") << QStringList{"250"} << "250";
+    QTest::newRow("text counts as 0") << QStringList{"100", "U"} << "50";
+    QTest::newRow("leading number") << QStringList{"200min", "1,000"} << "100.5";
+    QTest::newRow("none") << QStringList{} << "NA";
+}
+
+void tst_main_window::averagePeak()
+{
+    QFETCH(QStringList, peaks);
+    QFETCH(QString, shown);
+    const QString co = fx->addCompany("Alpha");
+    const QString acc = fx->addAccount(co, "1001");
+    const QString phone = fx->addPhone({co, acc, "Ann"});
+    int year = 2020;
+    for (const QString &peak : peaks)
+        fx->addUsage(phone, co, "1", QString::number(year++), peak); // every year counts
+    data::Connection c = data::Connection::local();
+    const auto rows = app::readUserRows(c, acc, app::PhoneOrder::ByGroup);
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.first().avgPeak, shown);
+}
+
+void tst_main_window::normalRunShowsFilledMainWindow()
+{
+    const QString co = fx->addCompany("Alpha");
+    const QString acc = fx->addAccount(co, "1001");
+    fx->addPhone({co, acc, "Ann"});
+
+    app::startProgram();
+    QPointer<frmSplash> splash = ui::findWindow<frmSplash>();
+    QVERIFY(splash && splash->isVisible());
+    QTest::qWait(1800);
+    QVERIFY(!ui::findWindow<frmMain>()); // the decision comes about 2 s after start
+    QTRY_VERIFY_WITH_TIMEOUT(ui::findWindow<frmMain>(), 1000);
+    frmMain *main = ui::findWindow<frmMain>();
+    QVERIFY(!main->isVisible());
+    QCOMPARE(main->coId(), QString("0")); // until the fill replaces them
+    QCOMPARE(main->accId(), QString("0"));
+    QTRY_COMPARE_WITH_TIMEOUT(main->coId(), co, 500);
+    QVERIFY(!main->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(main->isVisible(), 1500);
+    QCOMPARE(main->company(), QString("Alpha"));
+    QCOMPARE(main->account(), QString("1001"));
+    QCOMPARE(items(control<QListWidget>(main, "List1")), QStringList{"Ann"});
+    QTRY_VERIFY(splash.isNull()); // closed for good
+    QCOMPARE(fx->programEnded, 0);
+}
+
+void tst_main_window::unreadableDatabaseIsNoFirstRun()
+{
+    QFile blocker(fx->dir() + "/blocker");
+    QVERIFY(blocker.open(QIODevice::WriteOnly)); // a file where a folder would have to be
+    blocker.close();
+    data::settings::setValue("Local/File", fx->dir() + "/blocker/db.sqlite");
+
+    auto *splash = ui::openWindow<frmSplash>();
+    splash->show();
+    QTRY_COMPARE_WITH_TIMEOUT(fx->programEnded, 1, 3000);
+    const QStringList texts = fx->dialogs.takeTexts();
+    QCOMPARE(texts.size(), 1);
+    QVERIFY(texts.first().startsWith("The data source "));
+    QVERIFY(texts.first().contains("blocker/db.sqlite"));
+    QVERIFY(texts.first().endsWith(" cannot be opened."));
+    QVERIFY(!ui::findWindow<frmMain>());
+}
+
+void tst_main_window::fillListsCompaniesByNameAndUsersByGroup()
+{
+    const QString beta = fx->addCompany("Beta");
+    const QString alpha = fx->addCompany("Alpha");
+    fx->addAccount(beta, "B-1");
+    const QString acc = fx->addAccount(alpha, "A-1", "Sprint PCS", "7");
+    fx->addAccount(alpha, "A-2");
+    auto phone = [&](const char *alias, const char *group, const char *sub, const char *number = "555-1234-0000") {
+        Fixture::PhoneSpec p{alpha, acc, alias};
+        p.groupid = group;
+        p.subphoneid = sub;
+        p.phonenumber = number;
+        p.dcid = QString(alias) + "-ptt";
+        return fx->addPhone(p);
+    };
+    phone("G2", "2", "1");
+    const QString own = phone("Own", "0", "-1");
+    phone("G10", "10", "0");
+    phone("G12", "12", "0");
+    phone("Own2", "0", "0", "NA");
+    fx->addProblem(own, alpha, "5", "2026", "Cracked screen", "No");
+    const QString fixedOnly = phone("Fixed", "3", "1");
+    fx->addProblem(fixedOnly, alpha, "4", "2026", "Billing", "Yes");
+
+    frmMain *main = openFilledMain();
+    QCOMPARE(items(control<QComboBox>(main, "Combo1")), (QStringList{"Alpha", "Beta"}));
+    QCOMPARE(items(control<QListWidget>(main, "List5")), (QStringList{alpha, beta}));
+    QCOMPARE(items(control<QComboBox>(main, "Combo2")), (QStringList{"A-1", "A-2"}));
+    QCOMPARE(main->coId(), alpha);
+    QCOMPARE(main->accId(), acc);
+    QCOMPARE(main->company(), QString("Alpha"));
+    QCOMPARE(main->account(), QString("A-1"));
+    QCOMPARE(labelText(main, "Label3"), QString("7"));
+    QCOMPARE(labelText(main, "Label17"), QString("Sprint PCS"));
+    // groupid, then subphoneid, both as text: "-1" < "0", "10" < "12" < "2" < "3"
+    QCOMPARE(items(control<QListWidget>(main, "List1")), (QStringList{"Own", "Own2", "G10", "G12", "G2", "Fixed"}));
+    QCOMPARE(items(control<QListWidget>(main, "List8")), (QStringList{"-", "-", "10.0", "12.0", "2.1", "3.1"}));
+    QCOMPARE(items(control<QListWidget>(main, "List12")), (QStringList{"X", " ", " ", " ", " ", " "}));
+    QCOMPARE(items(control<QListWidget>(main, "List2")), (QStringList{"NA", "NA", "NA", "NA", "NA", "NA"}));
+    QCOMPARE(control<QListWidget>(main, "List3")->item(1)->text(), QString("NA"));
+    QCOMPARE(control<QListWidget>(main, "List4")->item(0)->text(), QString("Own-ptt"));
+    QCOMPARE(control<QListWidget>(main, "List9")->item(0)->text(), own);
+    QCOMPARE(main->selectedPhoneId(), QString());
+}
+
+void tst_main_window::companyWithoutAccountsAndNoCompany()
+{
+    const QString co = fx->addCompany("Lonely");
+    frmMain *main = openFilledMain();
+    QCOMPARE(main->coId(), co);
+    QCOMPARE(main->company(), QString("Lonely"));
+    QCOMPARE(main->accId(), QString());
+    QCOMPARE(main->account(), QString());
+    QCOMPARE(labelText(main, "Label3"), QString());
+    QCOMPARE(labelText(main, "Label17"), QString());
+    QCOMPARE(control<QComboBox>(main, "Combo2")->count(), 0);
+    QCOMPARE(control<QListWidget>(main, "List1")->count(), 0);
+    main->close();
+    QTRY_VERIFY(!ui::findWindow<frmMain>());
+
+    data::Connection c = data::Connection::local();
+    c.exec("DELETE FROM Company");
+    main = openFilledMain();
+    QCOMPARE(main->coId(), QString());
+    QCOMPARE(main->company(), QString());
+    QCOMPARE(control<QComboBox>(main, "Combo1")->count(), 0);
+}
+
+void tst_main_window::accountAndCompanyChoice()
+{
+    const QString alpha = fx->addCompany("Alpha");
+    const QString beta = fx->addCompany("Beta");
+    const QString a1 = fx->addAccount(alpha, "A-1", "Verizon", "1");
+    const QString a2 = fx->addAccount(alpha, "A-2", "Cingular", "22");
+    const QString b1 = fx->addAccount(beta, "B-1", "T-Mobile", "9");
+    fx->addAccount(beta, "B-2");
+    Fixture::PhoneSpec p{alpha, a2, "Second"};
+    p.groupid = "5";
+    p.subphoneid = "1";
+    fx->addPhone(p);
+    p.alias = "First";
+    p.subphoneid = "0";
+    fx->addPhone(p);
+    fx->addPhone({beta, b1, "Bea"});
+
+    frmMain *main = openFilledMain();
+    choose(main, "Combo2", 1);
+    QCOMPARE(main->accId(), a2);
+    QCOMPARE(main->account(), QString("A-2"));
+    QCOMPARE(labelText(main, "Label3"), QString("22"));
+    QCOMPARE(labelText(main, "Label17"), QString("Cingular"));
+    // the account choice lists the phones as stored, not by group
+    QCOMPARE(items(control<QListWidget>(main, "List1")), (QStringList{"Second", "First"}));
+    auto *wait = ui::findWindow<BuildAcc>();
+    QVERIFY(wait && wait->isVisible());
+    QCOMPARE(wait->message(), QString("Filtering Users..."));
+    QVERIFY(!wait->barVisible());
+
+    choose(main, "Combo1", 1);
+    QCOMPARE(main->coId(), beta);
+    QCOMPARE(main->company(), QString("Beta"));
+    QCOMPARE(main->accId(), b1);
+    QCOMPARE(main->account(), QString("B-1"));
+    QCOMPARE(labelText(main, "Label17"), QString("T-Mobile"));
+    QCOMPARE(items(control<QComboBox>(main, "Combo2")), (QStringList{"B-1", "B-2"}));
+    QCOMPARE(items(control<QComboBox>(main, "Combo1")), (QStringList{"Alpha", "Beta"}));
+    QCOMPARE(items(control<QListWidget>(main, "List1")), QStringList{"Bea"});
+    Q_UNUSED(a1);
+}
+
+void tst_main_window::refreshCoalescesAndEmptiesFirst()
+{
+    const QString alpha = fx->addCompany("Alpha");
+    const QString acc = fx->addAccount(alpha, "A-1");
+    fx->addPhone({alpha, acc, "Ann"});
+    frmMain *main = openFilledMain();
+    QSignalSpy fills(main->findChild<QTimer *>("Timer3"), &QTimer::timeout);
+    fx->addCompany("Aardvark");
+
+    app::RefreshMainWindow();
+    app::RefreshMainWindow();
+    QVERIFY(main->findChild<QTimer *>("Timer1")->isActive());
+    QTRY_COMPARE(control<QComboBox>(main, "Combo1")->count(), 0);
+    // between the refresh and the fill: lists empty, labels as they were
+    QCOMPARE(control<QListWidget>(main, "List1")->count(), 0);
+    QCOMPARE(main->company(), QString("Alpha"));
+    QCOMPARE(ui::findWindow<BuildAcc>()->message(), QString("Refreshing..."));
+    QTRY_COMPARE(fills.count(), 1);
+    QTest::qWait(200);
+    QCOMPARE(fills.count(), 1);
+    QCOMPARE(main->company(), QString("Aardvark"));
+    QCOMPARE(main->accId(), QString());
+    QCOMPARE(items(control<QComboBox>(main, "Combo1")), (QStringList{"Aardvark", "Alpha"}));
+
+    // Edit > "Refresh" is the same request
+    trigger(main, "Refresh");
+    QTRY_COMPARE(fills.count(), 2);
+}
+
+void tst_main_window::pleaseWaitStates()
+{
+    using app::PleaseWaitClosing;
+    app::ShowPleaseWait("Filtering Users...", PleaseWaitClosing::SelfClosing, true);
+    QPointer<BuildAcc> first = ui::findWindow<BuildAcc>();
+    QVERIFY(first->isVisible());
+    QVERIFY(!first->barVisible());
+    app::ShowPleaseWait("Refreshing...", PleaseWaitClosing::SelfClosing, false);
+    QCOMPARE(ui::findWindow<BuildAcc>(), first.data());
+    QVERIFY(!first->barVisible()); // hidden while this window lives
+    QTRY_VERIFY_WITH_TIMEOUT(first.isNull(), 1500);
+
+    app::ShowPleaseWait("Refreshing...", PleaseWaitClosing::SelfClosing, false);
+    QPointer<BuildAcc> second = ui::findWindow<BuildAcc>();
+    QVERIFY(second->barVisible());
+    QCOMPARE(second->progress(), 0);
+
+    // a held show switches off an earlier self-close
+    app::ShowPleaseWait("Generating Report", PleaseWaitClosing::Held, false);
+    app::setPleaseWaitProgress(40 + 40.0 / 3 * 3 + 0.0001);
+    QCOMPARE(second->progress(), 80);
+    app::setPleaseWaitProgress(100.7);
+    QCOMPARE(second->progress(), 100);
+    QTest::qWait(900);
+    QVERIFY(second && second->isVisible());
+    QCOMPARE(second->message(), QString("Generating Report"));
+    app::HidePleaseWait();
+    QVERIFY(second && !second->isVisible());
+    QCOMPARE(second->progress(), 0);
+    app::ShowPleaseWait("Refreshing...", PleaseWaitClosing::SelfClosing, false);
+    QCOMPARE(ui::findWindow<BuildAcc>(), second.data());
+    QVERIFY(second->barVisible());
+    QCOMPARE(second->progress(), 0);
+}
+
+void tst_main_window::scrollingAliasColumnMovesTheOthers()
+{
+    const QString co = fx->addCompany("Alpha");
+    const QString acc = fx->addAccount(co, "A-1");
+    data::Connection c = data::Connection::local();
+    {
+        data::Transaction t(c);
+        for (int i = 0; i < 60; ++i)
+            data::AddRowAndReadId(c, "Phone",
+                                  {{"companyid", co}, {"accountid", acc}, {"alias", QString("User %1").arg(i, 2, 10, QChar('0'))},
+                                   {"phonenumber", "NA"}, {"dcid", "NA"}, {"groupid", "0"}, {"subphoneid", "0"}});
+        t.commit();
+    }
+    frmMain *main = openFilledMain();
+    auto *aliases = control<QListWidget>(main, "List1");
+    QTRY_VERIFY(aliases->verticalScrollBar()->maximum() > 10);
+    aliases->verticalScrollBar()->setValue(10);
+    for (const char *name : {"List8", "List2", "List3", "List4", "List12"})
+        QCOMPARE(control<QListWidget>(main, name)->verticalScrollBar()->value(), 10);
+    QCOMPARE(aliases->selectedItems().size(), 0); // scrolling selects nothing
+}
+
+void tst_main_window::displayColumnsKeepTheirLookAndTakeNoClicks()
+{
+    const QString co = fx->addCompany("Alpha");
+    const QString acc = fx->addAccount(co, "A-1");
+    const QString phone = fx->addPhone({co, acc, "Ann"});
+    fx->addProblem(phone, co, "1", "2026", "Broken");
+    frmMain *main = openFilledMain();
+    auto *repair = control<QListWidget>(main, "List12");
+    QVERIFY(repair->isEnabled()); // a disabled list would grey the red mark
+    QCOMPARE(repair->palette().color(QPalette::Text), QColor(Qt::red));
+    QTest::mouseClick(repair->viewport(), Qt::LeftButton, {}, repair->visualItemRect(repair->item(0)).center());
+    QCOMPARE(repair->selectedItems().size(), 0);
+    QCOMPARE(main->selectedPhoneId(), QString());
+
+    auto *aliases = control<QListWidget>(main, "List1");
+    QTest::mouseClick(aliases->viewport(), Qt::LeftButton, {}, aliases->visualItemRect(aliases->item(0)).center());
+    QCOMPARE(main->selectedPhoneId(), phone);
+    QCOMPARE(main->selectedAlias(), QString("Ann"));
+}
+
+void tst_main_window::menusAndToolbarAsLaidOut()
+{
+    frmMain *main = ui::openWindow<frmMain>();
+    QStringList tops;
+    for (QAction *a : main->menuBar()->actions())
+        tops << a->text();
+    QCOMPARE(tops, (QStringList{"File", "Edit", "Tools", "Reports", "Interact", "Administrative", "Help"}));
+    auto entries = [&](const char *menu) {
+        QStringList out;
+        for (QAction *a : control<QMenu>(main, menu)->actions())
+            out << a->text() + "=" + (a->menu() ? a->menu()->objectName() : a->objectName());
+        return out;
+    };
+    QCOMPARE(entries("File"), QStringList{"Exit=FileExit"});
+    QCOMPARE(entries("Edit"), (QStringList{"Add User=AddUser", "Edit User=EditUser", "Remove User=RemoveUser", "Refresh=Refresh"}));
+    QCOMPARE(entries("Tools"), (QStringList{"Repair=Repair", "Expense=MnuExpense", "User Summary=UserSummary",
+                                            "Group Manager=GroupManager"}));
+    QCOMPARE(entries("Reports"), (QStringList{"User Reports=ReportsUser", "Group Reports=ReportsGroup"}));
+    QCOMPARE(entries("ReportsUser"), (QStringList{"Expense=UserExpense", "Activity Grid=UserUsageData", "Usage/Overage=UserUsage"}));
+    QCOMPARE(entries("ReportsGroup"), (QStringList{"Expense=ExpenseGroup", "Activity Grid=GroupUsageData", "Usage/Overage=UsageGroup"}));
+    QCOMPARE(entries("Interact"), (QStringList{"Buy Accessories=BuyAccessories", "Message Center=MessageCenter"}));
+    QCOMPARE(entries("Administrative"), (QStringList{"Add=Add", "Remove=Remove", "Update Information=OptionsUpdate",
+                                                     "Monthly Update=MonthlyUpdate"}));
+    QCOMPARE(entries("Add"), (QStringList{"Add Additional Company/Account=AddCompany", "Add Additional Account=AdditionalAccount"}));
+    QCOMPARE(entries("Remove"), (QStringList{"Remove Company=RemoveCo", "Remove Account=RemoveAcc"}));
+    QCOMPARE(entries("Help"), (QStringList{"Terminology=Terminology", "Dealer Information=DlrInformation",
+                                           "Program Information=DealerInformation"}));
+
+    QStringList strip;
+    auto *row = main->findChild<QHBoxLayout *>("toolbarStrip");
+    for (int i = 0; i < row->count(); ++i)
+        if (QWidget *w = row->itemAt(i)->widget())
+            strip << w->objectName() + (w->toolTip().isEmpty() ? QString() : ":" + w->toolTip());
+    QCOMPARE(strip, (QStringList{"Image3:Add New User", "Image2:Remove User", "Image4:Edit User", "Line3",
+                                 "Image5:Repair", "Image6:Expense", "Image7:User Summary", "Image8:Group Summary",
+                                 "Line2", "Image9:User Expense Chart", "Image10:Group Expense Chart",
+                                 "Image11:User Usage Graph", "Image12:Group Usage Graph", "Line1",
+                                 "Image1:Message Center"}));
+    for (int i = 1; i <= 12; ++i) {
+        auto *image = control<QToolButton>(main, qPrintable(QString("Image%1").arg(i)));
+        QVERIFY(!image->icon().isNull());
+    }
+    QCOMPARE(main->windowTitle(), QString("Airsteward"));
+    QCOMPARE(labelText(main, "Label14"), data::settings::helpSiteAddress());
+}
+
+void tst_main_window::exitEndsTheProgram()
+{
+    frmMain *main = openFilledMain();
+    QPointer<frmMain> guard = main;
+    trigger(main, "FileExit");
+    QCOMPARE(fx->programEnded, 1);
+    QTRY_VERIFY(guard.isNull());
+}
+
+void tst_main_window::refreshWhileClosedCreatesHiddenMainWindow()
+{
+    fx->addAccount(fx->addCompany("Alpha"), "A-1");
+    QVERIFY(!ui::findWindow<frmMain>());
+    app::RefreshMainWindow();
+    frmMain *main = ui::findWindow<frmMain>();
+    QVERIFY(main && !main->isVisible());
+    QTRY_COMPARE(main->company(), QString("Alpha"));
+    QVERIFY(!app::mainWindowShown());
+    app::showMainWindow();
+    QVERIFY(app::mainWindowShown());
+}
+
+QTEST_MAIN(tst_main_window)
+#include "tst_main_window.moc"
