@@ -2,6 +2,7 @@
 #include "app/FrmTerminology.h"
 #include "app/PrgrmInfo.h"
 #include "app/dealer_records.h"
+#include "app/frmMain.h"
 #include "data/database.h"
 #include "data/settings.h"
 #include "support/fixture.h"
@@ -60,6 +61,7 @@ private slots:
     void glossaryShowsEachTermAsWritten();
     void glossaryFollowsTheKeyboardAndCloses();
     void programInformationShowsTheHelpAddress();
+    void helpMenuOpensEachWindow();
 
 private:
     std::unique_ptr<Fixture> fx;
@@ -217,6 +219,25 @@ void tst_info_windows::programInformationShowsTheHelpAddress()
              QString("If you need help with this software, please feel free to visit our website:"));
     QCOMPARE(labelText(w, "Label9"), QString("help.example.net/airsteward"));
     QVERIFY(testsupport::control<QLabel>(w, "Label9")->font().bold());
+}
+
+void tst_info_windows::helpMenuOpensEachWindow()
+{
+    fx->addDealer("4", "Northwind");
+    frmMain *main = ui::openWindow<frmMain>();
+    main->show();
+    testsupport::trigger(main, "Terminology");
+    testsupport::trigger(main, "DlrInformation");
+    testsupport::trigger(main, "DealerInformation");
+    QVERIFY(ui::findWindow<FrmTerminology>() && ui::findWindow<FrmTerminology>()->isVisible());
+    QVERIFY(ui::findWindow<DlrInfo>() && ui::findWindow<DlrInfo>()->isVisible());
+    QVERIFY(ui::findWindow<PrgrmInfo>() && ui::findWindow<PrgrmInfo>()->isVisible());
+    QCOMPARE(labelText(ui::findWindow<DlrInfo>(), "Label1"), QString("Northwind"));
+    // Each stays single: the menu brings the open one forward.
+    DlrInfo *dealer = ui::findWindow<DlrInfo>();
+    testsupport::trigger(main, "DlrInformation");
+    QCOMPARE(ui::findWindow<DlrInfo>(), dealer);
+    QVERIFY(main->isVisible());
 }
 
 QTEST_MAIN(tst_info_windows)
