@@ -14,6 +14,7 @@
 #include <memory>
 
 using testsupport::Fixture;
+using testsupport::openShown;
 using testsupport::labelText;
 
 namespace {
@@ -29,13 +30,6 @@ void addFullDealer(const QString &id, const QString &name, const QString &phone)
                            {"address", name + " Street 1"},
                            {"website", "www." + name + ".example"},
                            {"email", name + "@example.org"}});
-}
-
-template <class T> T *openShown()
-{
-    T *w = ui::openWindow<T>();
-    ui::bringToFront(w);
-    return w;
 }
 
 } // namespace

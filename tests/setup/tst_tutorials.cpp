@@ -10,15 +10,9 @@
 #include <memory>
 
 using testsupport::Fixture;
+using testsupport::openShown;
 
 namespace {
-
-template <class T> T *openShown()
-{
-    T *w = ui::openWindow<T>();
-    ui::bringToFront(w);
-    return w;
-}
 
 QWidget *openTutorial(const QString &which)
 {
