@@ -10,6 +10,7 @@
 // milliseconds it measured (wrap plain work in elapsedMs); `prepare` runs untimed before each run.
 
 #include "app/removal_records.h"
+#include "fill_timing.h"
 #include "data/database.h"
 #include "support/fixture.h"
 
@@ -179,6 +180,7 @@ std::vector<Timing> timings(const QString &dbFile, const QString &seedFile, cons
     };
     return {
         {"per-phone figures, one statement", restore, [seed] { return timePerPhoneFigures(seed.accId); }},
+        {"main window fill", restore, [] { return timeMainWindowFill(kPhones); }},
         {"remove the company", restore, [seed] { return timeCompanyRemoval(seed.coId); }},
     };
 }

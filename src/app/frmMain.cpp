@@ -3,6 +3,7 @@
 #include "app/main_commands.h"
 #include "app/main_window_api.h"
 #include "app/main_window_records.h"
+#include "app/removal_records.h"
 #include "data/database.h"
 #include "data/settings.h"
 #include "ui_common/column_scroll.h"
@@ -113,6 +114,9 @@ void frmMain::wireCommands()
     };
     wire(ui->FileExit, &frmMain::FileExit_Click);
     wire(ui->Refresh, &frmMain::Refresh_Click);
+    wire(ui->RemoveUser, &frmMain::RemoveUser_Click);
+    wire(ui->RemoveCo, &frmMain::RemoveCo_Click);
+    wire(ui->RemoveAcc, &frmMain::RemoveAcc_Click);
 
     for (const app::Command &command : app::openingCommands()) {
         auto *action = findChild<QAction *>(QLatin1String(command.action));
@@ -368,3 +372,58 @@ void frmMain::FileExit_Click()
 }
 
 void frmMain::Refresh_Click() { requestRefresh(); }
+
+void frmMain::RemoveUser_Click()
+{
+    if (!RequireSelectedUser())
+        return;
+    const QString phoneId = selectedPhoneId();
+    if (!ui::AskYesNo(QStringLiteral("Warning! This will completely remove this user from your system!  "
+                                     "Would you like to continue?"),
+                      QStringLiteral("Remove User?")))
+        return;
+    try {
+        app::removeUser(phoneId);
+    } catch (const data::DbError &) {
+        ui::ShowMessage(QStringLiteral("The user could not be removed; nothing was deleted."));
+        app::RefreshMainWindow();
+        return;
+    }
+    ui::ShowMessage(QStringLiteral("User has been deleted!"));
+    app::RefreshMainWindow();
+}
+
+void frmMain::RemoveCo_Click()
+{
+    const QString company = coId();
+    if (company.isEmpty()) {
+        ui::ShowMessage(QStringLiteral("Please Select A Company..."));
+        return;
+    }
+    if (!ui::AskYesNo(QStringLiteral("Are You Sure You Want To Completely Remove This Company?")))
+        return;
+    try {
+        app::removeCompany(company);
+    } catch (const data::DbError &) {
+        ui::ShowMessage(QStringLiteral("The company could not be removed; nothing was deleted."));
+    }
+    app::RefreshMainWindow();
+}
+
+void frmMain::RemoveAcc_Click()
+{
+    const QString account = accId();
+    if (account.isEmpty()) {
+        ui::ShowMessage(QStringLiteral("Please Select An Account..."));
+        return;
+    }
+    if (!ui::AskYesNo(QStringLiteral("Are You Sure You Want To Completely Remove This Account?"),
+                      QStringLiteral("Remove Account?")))
+        return;
+    try {
+        app::removeAccount(account);
+    } catch (const data::DbError &) {
+        ui::ShowMessage(QStringLiteral("The account could not be removed; nothing was deleted."));
+    }
+    app::RefreshMainWindow();
+}

@@ -50,6 +50,9 @@ private slots:
 
     void FileExit_Click();
     void Refresh_Click();
+    void RemoveUser_Click();
+    void RemoveCo_Click();
+    void RemoveAcc_Click();
 
 private:
     void FillMainWindow();

@@ -1,0 +1,181 @@
+#include "app/frmMain.h"
+#include "support/fixture.h"
+#include "support/gui.h"
+
+#include <QSignalSpy>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace testsupport;
+
+class tst_main_commands : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { fx = std::make_unique<Fixture>(); }
+    void cleanup()
+    {
+        FIXTURE_VERIFY(*fx);
+        fx.reset();
+    }
+
+    void removeUserNeedsASelectedUser();
+    void removeUserAnsweredYesAndNo();
+    void removeCompanyAndAccount();
+    void removalsRefuseWithoutCompanyOrAccount();
+    void failedRemovalKeepsEveryRowAndReloads();
+
+private:
+    frmMain *openFilledMain();
+    void select(frmMain *main, int row);
+    bool waitForFill(frmMain *main);
+    std::unique_ptr<Fixture> fx;
+    QString co, acc, ann, bob;
+};
+
+frmMain *tst_main_commands::openFilledMain()
+{
+    co = fx->addCompany("Alpha");
+    acc = fx->addAccount(co, "A-1");
+    ann = fx->addPhone({co, acc, "Ann"});
+    bob = fx->addPhone({co, acc, "Bob"});
+    fx->addUsage(ann, co, "5", "2026", "100");
+    fx->addCost(ann, co, acc, "5", "2026", "20.00");
+    fx->addProblem(ann, co, "5", "2026", "Broken");
+    fx->addUsage(bob, co, "5", "2026", "50");
+    frmMain *main = ui::openWindow<frmMain>();
+    waitForFill(main);
+    main->show();
+    return main;
+}
+
+bool tst_main_commands::waitForFill(frmMain *main)
+{
+    QSignalSpy filled(main->findChild<QTimer *>("Timer3"), &QTimer::timeout);
+    return filled.wait(2000);
+}
+
+void tst_main_commands::select(frmMain *main, int row)
+{
+    auto *aliases = control<QListWidget>(main, "List1");
+    QTest::mouseClick(aliases->viewport(), Qt::LeftButton, {}, aliases->visualItemRect(aliases->item(row)).center());
+}
+
+void tst_main_commands::removeUserNeedsASelectedUser()
+{
+    frmMain *main = openFilledMain();
+    trigger(main, "RemoveUser");
+    QCOMPARE(fx->dialogs.takeTexts(), QStringList{"Please Select A User..."});
+    click(main, "Image2");
+    QCOMPARE(fx->dialogs.takeTexts(), QStringList{"Please Select A User..."});
+    QCOMPARE(fx->count("Phone"), 2);
+}
+
+void tst_main_commands::removeUserAnsweredYesAndNo()
+{
+    frmMain *main = openFilledMain();
+    select(main, 0);
+    QCOMPARE(main->selectedPhoneId(), ann);
+    fx->dialogs.answerNo();
+    trigger(main, "RemoveUser");
+    auto boxes = fx->dialogs.take();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].text, QString("Warning! This will completely remove this user from your system!  Would you like to continue?"));
+    QCOMPARE(boxes[0].title, QString("Remove User?"));
+    QCOMPARE(fx->count("Phone"), 2);
+    QVERIFY(!main->findChild<QTimer *>("Timer1")->isActive()); // no reload
+
+    fx->dialogs.answerYes();
+    click(main, "Image2");
+    QCOMPARE(fx->dialogs.takeTexts(), (QStringList{boxes[0].text, "User has been deleted!"}));
+    QVERIFY(waitForFill(main));
+    QCOMPARE(items(control<QListWidget>(main, "List1")), QStringList{"Bob"});
+    QCOMPARE(fx->rows("SELECT phoneid FROM Usage"), (QList<QStringList>{{bob}}));
+    QCOMPARE(fx->count("Cost") + fx->count("Problem"), 0);
+    QCOMPARE(fx->rows("SELECT phoneid FROM Feature"), (QList<QStringList>{{bob}}));
+}
+
+void tst_main_commands::removeCompanyAndAccount()
+{
+    frmMain *main = openFilledMain();
+    const QString beta = fx->addCompany("Beta");
+    const QString betaAcc = fx->addAccount(beta, "B-1");
+    fx->addPhone({beta, betaAcc, "Bea"});
+
+    fx->dialogs.answerNo();
+    trigger(main, "RemoveAcc");
+    auto boxes = fx->dialogs.take();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].text, QString("Are You Sure You Want To Completely Remove This Account?"));
+    QCOMPARE(boxes[0].title, QString("Remove Account?"));
+    QCOMPARE(fx->count("Account"), 2);
+
+    fx->dialogs.answerYes();
+    trigger(main, "RemoveAcc");
+    QCOMPARE(fx->dialogs.takeTexts(), QStringList{"Are You Sure You Want To Completely Remove This Account?"});
+    QVERIFY(waitForFill(main));
+    QCOMPARE(fx->rows("SELECT account FROM Account"), (QList<QStringList>{{"B-1"}}));
+    QCOMPARE(fx->rows("SELECT companyname FROM Company ORDER BY companyid"), (QList<QStringList>{{"Alpha"}, {"Beta"}}));
+    QCOMPARE(main->company(), QString("Alpha")); // a company without accounts
+    QCOMPARE(main->accId(), QString());
+
+    fx->dialogs.answerYes();
+    trigger(main, "RemoveCo");
+    boxes = fx->dialogs.take();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].text, QString("Are You Sure You Want To Completely Remove This Company?"));
+    QCOMPARE(boxes[0].title, QString("Airsteward"));
+    QVERIFY(waitForFill(main));
+    QCOMPARE(main->company(), QString("Beta"));
+    QCOMPARE(items(control<QListWidget>(main, "List1")), QStringList{"Bea"});
+    QCOMPARE(fx->rows("SELECT companyname FROM Company"), (QList<QStringList>{{"Beta"}}));
+}
+
+void tst_main_commands::removalsRefuseWithoutCompanyOrAccount()
+{
+    frmMain *main = ui::openWindow<frmMain>();
+    fx->addCompany("NoAccounts");
+    waitForFill(main);
+    main->show();
+    trigger(main, "RemoveAcc");
+    QCOMPARE(fx->dialogs.takeTexts(), QStringList{"Please Select An Account..."});
+
+    data::Connection c = data::Connection::local();
+    c.exec("DELETE FROM Company");
+    trigger(main, "Refresh");
+    QVERIFY(waitForFill(main));
+    trigger(main, "RemoveCo");
+    QCOMPARE(fx->dialogs.takeTexts(), QStringList{"Please Select A Company..."});
+}
+
+void tst_main_commands::failedRemovalKeepsEveryRowAndReloads()
+{
+    frmMain *main = openFilledMain();
+    {
+        data::Connection c = data::Connection::local();
+        c.exec("CREATE TRIGGER no_usage_delete BEFORE DELETE ON Usage BEGIN SELECT RAISE(ABORT, 'kept'); END");
+    }
+    select(main, 0);
+    fx->dialogs.answerYes();
+    trigger(main, "RemoveUser");
+    const QStringList texts = fx->dialogs.takeTexts();
+    QCOMPARE(texts.size(), 2);
+    QCOMPARE(texts[1], QString("The user could not be removed; nothing was deleted."));
+    QVERIFY(waitForFill(main));
+    QCOMPARE(fx->count("Phone"), 2);
+    QCOMPARE(fx->count("Feature"), 2);
+    QCOMPARE(fx->count("Cost"), 1);
+    QCOMPARE(fx->count("Problem"), 1);
+
+    fx->dialogs.answerYes();
+    trigger(main, "RemoveCo");
+    QCOMPARE(fx->dialogs.takeTexts(), (QStringList{"Are You Sure You Want To Completely Remove This Company?",
+                                                   "The company could not be removed; nothing was deleted."}));
+    QVERIFY(waitForFill(main));
+    QCOMPARE(fx->count("Company"), 1);
+    QCOMPARE(fx->count("Account"), 1);
+    QCOMPARE(main->company(), QString("Alpha"));
+}
+
+QTEST_MAIN(tst_main_commands)
+#include "tst_main_commands.moc"
