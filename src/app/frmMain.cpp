@@ -9,6 +9,7 @@
 #include "ui_common/column_scroll.h"
 #include "ui_common/dialogs.h"
 #include "ui_common/program.h"
+#include "ui_common/typed_combo.h"
 #include "ui_common/window_registry.h"
 
 #include "ui_frmMain.h"
@@ -64,6 +65,9 @@ frmMain::frmMain() : QMainWindow(nullptr), ui(std::make_unique<Ui::frmMain>())
         f.setBold(true);
         bold->setFont(f);
     }
+    // Only a choice from a selector's list acts; typing in its box does nothing.
+    ui::keepTypingAsTyped(ui->Combo1);
+    ui::keepTypingAsTyped(ui->Combo2);
     ui->Combo1->setEditText(QStringLiteral("Combo1"));
     ui->Combo2->setEditText(QStringLiteral("Combo1"));
 

@@ -1,5 +1,7 @@
 #include "data/clock.h"
 
+#include <QLocale>
+
 namespace data::clock {
 
 namespace {
@@ -13,5 +15,10 @@ QDateTime &fixedTime()
 QDateTime now() { return fixedTime().isValid() ? fixedTime() : QDateTime::currentDateTime(); }
 QDate today() { return now().date(); }
 void setFixed(const QDateTime &when) { fixedTime() = when; }
+
+QString generalDateText(const QDateTime &when)
+{
+    return QLocale::system().toString(when, QLocale::ShortFormat);
+}
 
 } // namespace data::clock

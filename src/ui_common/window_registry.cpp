@@ -39,12 +39,18 @@ void closeAllWindows()
 
 void setHolder(QWidget *window, const QString &holderName, const QString &value)
 {
+    auto written = [window] {
+        if (window->metaObject()->indexOfMethod("holdersWritten()") >= 0)
+            QMetaObject::invokeMethod(window, "holdersWritten", Qt::DirectConnection);
+    };
     if (auto *label = window->findChild<QLabel *>(holderName)) {
         label->setText(value);
+        written();
         return;
     }
     if (auto *box = window->findChild<QLineEdit *>(holderName)) {
         box->setText(value);
+        written();
         return;
     }
     qFatal("window %s has no holder %s", qPrintable(window->objectName()), qPrintable(holderName));

@@ -1,7 +1,11 @@
 #include "app/frmMain.h"
+#include "monthly/Expense.h"
+#include "monthly/MoUpdate.h"
+#include "monthly/Repairs.h"
 #include "support/fixture.h"
 #include "support/gui.h"
 
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest>
@@ -24,6 +28,11 @@ private slots:
     void removeCompanyAndAccount();
     void removalsRefuseWithoutCompanyOrAccount();
     void failedRemovalKeepsEveryRowAndReloads();
+    void guardedCommandsRefuseWithoutAUser_data();
+    void guardedCommandsRefuseWithoutAUser();
+    void commandsCopyTheContextIntoHolders();
+    void averageShowsTheNewMonthAfterARefresh();
+    void repairMarkFollowsTheLog();
 
 private:
     frmMain *openFilledMain();
@@ -175,6 +184,115 @@ void tst_main_commands::failedRemovalKeepsEveryRowAndReloads()
     QCOMPARE(fx->count("Company"), 1);
     QCOMPARE(fx->count("Account"), 1);
     QCOMPARE(main->company(), QString("Alpha"));
+}
+
+void tst_main_commands::guardedCommandsRefuseWithoutAUser_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("picture");
+    QTest::newRow("Edit User") << "EditUser" << "Image4";
+    QTest::newRow("Remove User") << "RemoveUser" << "Image2";
+    QTest::newRow("Repair") << "Repair" << "Image5";
+    QTest::newRow("Expense") << "MnuExpense" << "Image6";
+    QTest::newRow("User Summary") << "UserSummary" << "Image7";
+    QTest::newRow("Group Manager") << "GroupManager" << "Image8";
+    QTest::newRow("User Expense") << "UserExpense" << "Image9";
+    QTest::newRow("User Activity Grid") << "UserUsageData" << "";
+    QTest::newRow("User Usage/Overage") << "UserUsage" << "Image11";
+}
+
+void tst_main_commands::guardedCommandsRefuseWithoutAUser()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, picture);
+    frmMain *main = openFilledMain();
+    auto *entry = main->findChild<QAction *>(action);
+    QVERIFY(entry);
+    if (!entry->isEnabled())
+        QSKIP("this command's window is not part of the program yet");
+    const int windows = QApplication::topLevelWidgets().size();
+    entry->trigger();
+    QCOMPARE(fx->dialogs.takeTexts(), QStringList{"Please Select A User..."});
+    if (!picture.isEmpty()) {
+        click(main, qPrintable(picture));
+        QCOMPARE(fx->dialogs.takeTexts(), QStringList{"Please Select A User..."});
+    }
+    QCOMPARE(QApplication::topLevelWidgets().size(), windows); // nothing was opened
+}
+
+void tst_main_commands::commandsCopyTheContextIntoHolders()
+{
+    frmMain *main = openFilledMain();
+    const QString beta = fx->addCompany("Beta");
+    fx->addAccount(beta, "B-1");
+    select(main, 1);
+
+    trigger(main, "MonthlyUpdate");
+    auto *update = ui::findWindow<MoUpdate>();
+    QVERIFY(update && update->isVisible());
+    QCOMPARE(ui::holder(update, "id"), co);
+    QCOMPARE(ui::holder(update, "acntid"), acc);
+
+    trigger(main, "MnuExpense");
+    auto *ledger = ui::findWindow<Expense>();
+    QVERIFY(ledger && ledger->isVisible());
+    QCOMPARE(ui::holder(ledger, "CoID"), co);
+    QCOMPARE(ui::holder(ledger, "AccID"), acc);
+    QCOMPARE(ui::holder(ledger, "PhoneID"), bob);
+
+    click(main, "Image5");
+    auto *log = ui::findWindow<Repairs>();
+    QVERIFY(log && log->isVisible());
+    QCOMPARE(ui::holder(log, "Label5"), co);
+    QCOMPARE(ui::holder(log, "Label8"), acc);
+    QCOMPARE(ui::holder(log, "Label4"), bob);
+    QCOMPARE(ui::holder(log, "Label3"), QString("Bob"));
+
+    // the copies are snapshots: another company in the main window does not reach them
+    trigger(main, "Refresh");
+    QVERIFY(waitForFill(main));
+    choose(main, "Combo1", 1);
+    QCOMPARE(main->coId(), beta);
+    QCOMPARE(ui::holder(update, "id"), co);
+    QCOMPARE(ui::holder(ledger, "PhoneID"), bob);
+}
+
+void tst_main_commands::averageShowsTheNewMonthAfterARefresh()
+{
+    frmMain *main = openFilledMain();
+    QCOMPARE(items(control<QListWidget>(main, "List2")), (QStringList{"100", "50"}));
+    fx->setNow(QDateTime(QDate(2026, 6, 15), QTime(10, 0)));
+    trigger(main, "MonthlyUpdate");
+    auto *update = ui::findWindow<MoUpdate>();
+    QTRY_VERIFY(control<QPushButton>(update, "Command1")->isEnabled());
+    type(update, "Text1", "300");
+    type(update, "Text2", "0");
+    type(update, "Text3", "0");
+    type(update, "Text4", "45.00");
+    click(update, "Command1");
+    QTRY_COMPARE(fx->rows("SELECT peak FROM Usage WHERE phoneid = ? AND month = '6'", {ann}),
+                 (QList<QStringList>{{"300"}}));
+    QTest::qWait(150);
+    QCOMPARE(items(control<QListWidget>(main, "List2")), (QStringList{"100", "50"})); // not refreshed
+    trigger(main, "Refresh");
+    QVERIFY(waitForFill(main));
+    QCOMPARE(items(control<QListWidget>(main, "List2")), (QStringList{"200", "50"}));
+}
+
+void tst_main_commands::repairMarkFollowsTheLog()
+{
+    frmMain *main = openFilledMain();
+    QCOMPARE(items(control<QListWidget>(main, "List12")), (QStringList{"X", " "}));
+    select(main, 1);
+    trigger(main, "Repair");
+    auto *log = ui::findWindow<Repairs>();
+    QVERIFY(log);
+    QTRY_VERIFY(!log->findChild<QTimer *>("Timer1")->isActive());
+    choose(log, "Combo1", 1);
+    click(log, "Command3");
+    QVERIFY(waitForFill(main)); // the log asks the main window to reload
+    QCOMPARE(items(control<QListWidget>(main, "List12")), (QStringList{"X", "X"}));
+    QCOMPARE(fx->rows("SELECT solved FROM Problem WHERE phoneid = ?", {bob}), (QList<QStringList>{{"No"}}));
 }
 
 QTEST_MAIN(tst_main_commands)

@@ -1,6 +1,7 @@
 #include "fixture.h"
 
 #include "data/clock.h"
+#include "data/money.h"
 #include "data/settings.h"
 #include "ui_common/program.h"
 #include "ui_common/window_registry.h"
@@ -97,6 +98,7 @@ Fixture::Fixture(Backend backend)
     ui::setDialogHost(&dialogs);
     ui::setProgramEnder([this] { ++programEnded; });
     data::clock::setFixed(QDateTime(QDate(2026, 6, 15), QTime(10, 0)));
+    data::setRegionalSettings(QLocale(QLocale::English, QLocale::UnitedStates));
 }
 
 Fixture::~Fixture()
@@ -107,6 +109,7 @@ Fixture::~Fixture()
     ui::setDialogHost(nullptr);
     ui::setProgramEnder({});
     data::clock::setFixed(QDateTime());
+    data::setRegionalSettings(std::nullopt);
     data::settings::setFilePath(QString());
 }
 
@@ -283,6 +286,12 @@ int Fixture::count(const QString &table)
 {
     data::Connection c = data::Connection::local();
     return c.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
+}
+
+void Fixture::run(const QString &sql, const QVariantList &binds)
+{
+    data::Connection c = data::Connection::local();
+    c.exec(sql, binds);
 }
 
 bool Fixture::useDealerServer(QString *why)

@@ -51,7 +51,8 @@ private:
 };
 
 // A test's world: a fresh working database from the schema in a temporary folder, the settings
-// pointed at it, the dialog recorder, a fixed clock (15 June 2026, 10:00) and the program ender.
+// pointed at it, the dialog recorder, a fixed clock (15 June 2026, 10:00), the regional settings of
+// the United States and the program ender.
 class Fixture
 {
 public:
@@ -96,6 +97,8 @@ public:
     // Rows as text (NULL as ""), for checks of what was stored.
     QList<QStringList> rows(const QString &sql, const QVariantList &binds = {});
     int count(const QString &table);
+    // Runs one statement on the working database, as another window or a removal would.
+    void run(const QString &sql, const QVariantList &binds = {});
 
     // Points the dealer settings at the throwaway PostgreSQL server that scripts/test starts and
     // gives it empty dealer tables. False (with the reason) when no server was started.

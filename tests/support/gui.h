@@ -61,6 +61,18 @@ inline void type(QWidget *window, const char *boxName, const QString &text)
     QTest::keyClicks(box, text);
 }
 
+// Types into the edit field of an editable combo box, key by key, replacing its text.
+inline void typeInCombo(QWidget *window, const char *comboName, const QString &text)
+{
+    auto *combo = control<QComboBox>(window, comboName);
+    QVERIFY(combo && combo->lineEdit());
+    QLineEdit *edit = combo->lineEdit();
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+}
+
 // Chooses the item at a position of a combo box from its list (emits activated).
 inline void choose(QWidget *window, const char *comboName, int index)
 {

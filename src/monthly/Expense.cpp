@@ -1,0 +1,183 @@
+#include "monthly/Expense.h"
+
+#include "ui_Expense.h"
+
+#include "data/clock.h"
+#include "data/database.h"
+#include "data/money.h"
+#include "monthly/cost_records.h"
+#include "ui_common/dialogs.h"
+#include "ui_common/period_lists.h"
+#include "ui_common/typed_combo.h"
+#include "ui_common/window_registry.h"
+
+namespace {
+
+const QString noType = QStringLiteral("Select Type...");
+const QString detailsTitle = QStringLiteral("Expense Details");
+
+} // namespace
+
+Expense::Expense(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::Expense>())
+{
+    ui->setupUi(this);
+    for (QWidget *hidden : std::initializer_list<QWidget *>{ui->List2, ui->CoID, ui->AccID, ui->PhoneID})
+        hidden->hide();
+    for (QLabel *label : {ui->Label2, ui->CoID, ui->AccID, ui->PhoneID})
+        label->setTextFormat(Qt::PlainText);
+    for (QComboBox *combo : {ui->Combo1, ui->Combo2, ui->Combo3})
+        ui::keepTypingAsTyped(combo);
+    ui->Combo1->addItems({"Accessory", "Phone", "Repair", "Service", "Other"});
+    ui->Combo1->setCurrentIndex(-1);
+    ui->Combo1->setEditText(noType);
+    ui->Text1->setFocus();
+    setActions(false);
+
+    connect(ui->Command1, &QPushButton::clicked, this, &Expense::Command1_Click);
+    connect(ui->Command2, &QPushButton::clicked, this, &Expense::Command2_Click);
+    connect(ui->Command3, &QPushButton::clicked, this, &Expense::Command3_Click);
+    connect(ui->Close, &QAction::triggered, this, &Expense::Close_Click);
+
+    Timer1.setObjectName(QStringLiteral("Timer1"));
+    Timer1.setParent(this);
+    Timer1.setSingleShot(true);
+    Timer1.setInterval(10);
+    connect(&Timer1, &QTimer::timeout, this, &Expense::Timer1_Timer);
+    Timer1.start();
+}
+
+Expense::~Expense() = default;
+
+void Expense::holdersWritten()
+{
+    // Nothing may be added, shown or deleted for the earlier phone until the new one is loaded.
+    setActions(false);
+    ui->List1->clear();
+    ui->List2->clear();
+    Timer1.start();
+}
+
+void Expense::setActions(bool enabled)
+{
+    ui->Command1->setEnabled(enabled);
+    ui->Command2->setEnabled(enabled);
+    ui->Command3->setEnabled(enabled);
+}
+
+int Expense::selectedLine() const
+{
+    const QList<QListWidgetItem *> selected = ui->List1->selectedItems();
+    return selected.isEmpty() ? -1 : ui->List1->row(selected.first());
+}
+
+void Expense::Timer1_Timer()
+{
+    Timer1.stop();
+    m_phoneId = ui::holder(this, QStringLiteral("PhoneID"));
+    m_accountId = ui::holder(this, QStringLiteral("AccID"));
+    if (ui->Combo2->count() == 0)
+        ui::FillMonthList(ui->Combo2);
+    else
+        ui::showCurrentMonth(ui->Combo2);
+    if (ui->Combo3->count() == 0)
+        ui::FillYearList(ui->Combo3, 1);
+    else
+        ui::showCurrentYear(ui->Combo3);
+
+    ui->List1->clear();
+    ui->List2->clear();
+    QList<monthly::LedgerLine> lines;
+    try {
+        lines = monthly::phoneCosts(m_phoneId);
+    } catch (const data::DbError &) {
+        ui::ShowMessage(QStringLiteral("The Expenses Of This User Could Not Be Read..."));
+    }
+    const QString gap = QStringLiteral("    ");
+    for (const monthly::LedgerLine &l : lines) {
+        ui->List1->addItem(l.month + QLatin1Char('/') + l.year + gap + l.type + gap + l.amount);
+        ui->List2->addItem(l.costid);
+    }
+    ui->Label2->setText(monthly::monthlyAverageText(lines, data::clock::today()));
+    setActions(true);
+}
+
+// After an accepted add or delete: the lists and the two entry boxes empty, the load again.
+void Expense::startOver()
+{
+    ui->List1->clear();
+    ui->List2->clear();
+    ui->Text1->clear();
+    ui->Text2->clear();
+    Timer1.start();
+}
+
+void Expense::Command1_Click()
+{
+    const std::optional<QString> amount = data::AmountText(ui->Text1->text());
+    QString refusal;
+    if (!amount)
+        refusal = QStringLiteral("Please Enter A Cost Amount...");
+    else if (ui->Text2->text().isEmpty())
+        refusal = QStringLiteral("You Must Enter A Description...");
+    else if (ui->Combo1->currentText() == noType)
+        refusal = QStringLiteral("You Must Select An Expense Type...");
+    if (!refusal.isEmpty()) {
+        ui::ShowMessage(refusal);
+        return;
+    }
+    try {
+        monthly::CostRow row;
+        row.phoneid = m_phoneId;
+        row.companyid = monthly::phoneCompanyId(m_phoneId);
+        row.accountid = m_accountId;
+        row.month = ui->Combo2->currentText();
+        row.year = ui->Combo3->currentText();
+        row.amount = ui->Check1->isChecked() ? data::CreditText(*amount) : *amount;
+        row.type = ui->Combo1->currentText();
+        row.description = ui->Text2->text();
+        monthly::addCost(row);
+    } catch (const data::DbError &) {
+        ui::ShowMessage(QStringLiteral("The Expense Could Not Be Saved..."));
+        return;
+    }
+    startOver();
+}
+
+void Expense::Command2_Click()
+{
+    const int line = selectedLine();
+    if (line < 0) {
+        ui::ShowMessage(QStringLiteral("Please Select Item..."), detailsTitle);
+        return;
+    }
+    // A charge gone meanwhile, or one that cannot be read, shows an empty box.
+    QString text;
+    try {
+        if (const auto row = monthly::costById(ui->List2->item(line)->text())) {
+            const QString gap = QStringLiteral("\r\r");
+            text = row->month + QLatin1Char('/') + row->year + gap + QStringLiteral("Type: ") + row->type + gap
+                   + QStringLiteral("Amount: $") + row->amount + gap + QStringLiteral("Expense Description: ")
+                   + row->description;
+        }
+    } catch (const data::DbError &) {
+    }
+    ui::ShowMessage(text, detailsTitle);
+}
+
+void Expense::Command3_Click()
+{
+    const int line = selectedLine();
+    if (line < 0) {
+        ui::ShowMessage(QStringLiteral("Please select a past expense..."));
+        return;
+    }
+    try {
+        monthly::deleteCost(ui->List2->item(line)->text());
+    } catch (const data::DbError &) {
+        ui::ShowMessage(QStringLiteral("The Expense Could Not Be Deleted..."));
+        return;
+    }
+    startOver();
+}
+
+void Expense::Close_Click() { close(); }

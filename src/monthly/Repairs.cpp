@@ -1,0 +1,272 @@
+#include "monthly/Repairs.h"
+
+#include "ui_Repairs.h"
+
+#include "app/main_window_api.h"
+#include "data/database.h"
+#include "data/money.h"
+#include "monthly/problem_records.h"
+#include "monthly/problem_report.h"
+#include "ui_common/dialogs.h"
+#include "ui_common/period_lists.h"
+#include "ui_common/window_registry.h"
+
+#include <QListWidget>
+
+#include <functional>
+#include <optional>
+
+namespace {
+
+const int OtherIssue = 6; // "Other...", the seventh common issue
+
+const char *const PhoneGoneText = "This User Has Been Removed...";
+const char *const DatabaseFailedText = "The Working Database Could Not Be Used...";
+
+// The position of the selected line, or -1 when no line is selected (a current line that was
+// never selected does not count).
+int selectedPosition(const QListWidget *list)
+{
+    const int row = list->currentRow();
+    if (row < 0 || !list->item(row)->isSelected()) return -1;
+    return row;
+}
+
+QString entryAt(const QListWidget *keys, int position)
+{
+    const QListWidgetItem *item = keys->item(position);
+    return item ? item->text() : QString();
+}
+
+QString reportFailureText(monthly::ReportOutcome outcome)
+{
+    using monthly::ReportOutcome;
+    switch (outcome) {
+    case ReportOutcome::Reported:
+        break;
+    case ReportOutcome::DealerUnreachable:
+        return QStringLiteral("Problem Not Reported, The Dealer Cannot Be Reached...");
+    case ReportOutcome::LocalUnreadable:
+        return QStringLiteral("Problem Not Reported, The Working Database Could Not Be Used...");
+    case ReportOutcome::DealerRowMissing:
+        return QStringLiteral("Problem Not Reported, The Dealer Record Is Missing...");
+    case ReportOutcome::PhoneRowMissing:
+        return QStringLiteral("Problem Not Reported, The Phone Record Is Missing...");
+    case ReportOutcome::IssueRowMissing:
+        return QStringLiteral("Problem Not Reported, The Issue Record Is Missing...");
+    case ReportOutcome::AccountRowMissing:
+        return QStringLiteral("Problem Not Reported, The Account Record Is Missing...");
+    }
+    return {};
+}
+
+} // namespace
+
+Repairs::Repairs(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::Repairs>())
+{
+    ui->setupUi(this);
+    ui->Combo1->setCurrentIndex(-1);
+
+    Timer1.setObjectName(QStringLiteral("Timer1"));
+    Timer1.setParent(this);
+    Timer1.setSingleShot(true);
+    Timer1.setInterval(10);
+
+    connect(&Timer1, &QTimer::timeout, this, &Repairs::Timer1_Timer);
+    connect(ui->Combo1, &QComboBox::activated, this, &Repairs::Combo1_Click);
+    connect(ui->Command3, &QPushButton::clicked, this, &Repairs::Command3_Click);
+    connect(ui->Command4, &QPushButton::clicked, this, &Repairs::Command4_Click);
+    connect(ui->Command5, &QPushButton::clicked, this, &Repairs::Command5_Click);
+    connect(ui->Command2, &QPushButton::clicked, this, &Repairs::Command2_Click);
+    connect(ui->Command1, &QPushButton::clicked, this, &Repairs::Command1_Click);
+    connect(ui->Command6, &QPushButton::clicked, this, &Repairs::Command6_Click);
+    connect(ui->Close, &QAction::triggered, this, &Repairs::Close_Click);
+
+    Form_Load();
+    Timer1.start();
+}
+
+Repairs::~Repairs() = default;
+
+void Repairs::holdersWritten()
+{
+    reload();
+}
+
+QString Repairs::holder(const char *name) const
+{
+    return ui::holder(this, QLatin1String(name));
+}
+
+void Repairs::Form_Load()
+{
+    ui::FillMonthList(ui->Combo2);
+    ui::FillYearList(ui->Combo3, 1);
+}
+
+void Repairs::reload()
+{
+    ui->List1->clear();
+    ui->List2->clear();
+    ui->List3->clear();
+    ui->List4->clear();
+    Timer1.start();
+}
+
+void Repairs::Timer1_Timer()
+{
+    Timer1.stop();
+    try {
+        for (const monthly::ProblemRow &row : monthly::PhoneProblems(holder("Label4"))) {
+            if (row.solved == QLatin1String("Yes")) {
+                ui->List1->addItem(monthly::ProblemListLine(row));
+                ui->List3->addItem(row.repairid);
+            } else {
+                ui->List2->addItem(monthly::ProblemListLine(row));
+                ui->List4->addItem(row.repairid);
+            }
+        }
+    } catch (const data::DbError &) {
+        ui::ShowMessage(QString::fromLatin1(DatabaseFailedText));
+    }
+    ui->Combo1->setCurrentIndex(0);
+    Combo1_Click(0);
+}
+
+void Repairs::Combo1_Click(int index)
+{
+    ui->Text1->setVisible(index == OtherIssue);
+}
+
+bool Repairs::storeAndReload(const std::function<monthly::StoreOutcome()> &store)
+{
+    try {
+        if (store() == monthly::StoreOutcome::PhoneGone) {
+            ui::ShowMessage(QString::fromLatin1(PhoneGoneText));
+            return false;
+        }
+    } catch (const data::DbError &) {
+        ui::ShowMessage(QString::fromLatin1(DatabaseFailedText));
+        return false;
+    }
+    reload();
+    // The main window marks every user with an open issue.
+    app::RefreshMainWindow();
+    return true;
+}
+
+void Repairs::showDetails(const QListWidget *lines, const QListWidget *keys, bool past)
+{
+    const int position = selectedPosition(lines);
+    if (position < 0) {
+        ui::ShowMessage(QStringLiteral("Please select an issue..."));
+        return;
+    }
+    try {
+        const auto row = monthly::ProblemById(entryAt(keys, position));
+        if (!row) {
+            ui::ShowMessage(QStringLiteral("This Issue Has Been Removed..."));
+            return;
+        }
+        ui::ShowMessage(past ? monthly::RepairDetailsText(*row, monthly::DetailsEnding::Fixed,
+                                                          monthly::RepairCostAmount(row->costid))
+                             : monthly::RepairDetailsText(*row, monthly::DetailsEnding::Current));
+    } catch (const data::DbError &) {
+        ui::ShowMessage(QString::fromLatin1(DatabaseFailedText));
+    }
+}
+
+void Repairs::Command3_Click()
+{
+    if (ui->Combo1->currentText().isEmpty()) {
+        ui::ShowMessage(QStringLiteral("Please Select An Issue..."));
+        return;
+    }
+    // Typing into the combo leaves no item chosen, even after "Other..." was picked.
+    const bool other = ui->Combo1->currentIndex() == OtherIssue &&
+                       ui->Combo1->currentText() == ui->Combo1->itemText(OtherIssue);
+    const monthly::NewProblem p{holder("Label4"), holder("Label5"), ui->Combo2->currentText(),
+                                ui->Combo3->currentText(),
+                                other ? ui->Text1->toPlainText() : ui->Combo1->currentText()};
+    if (!storeAndReload([&] { return monthly::AddProblem(p); })) return;
+    ui->Text1->clear();
+    ui->Combo1->setCurrentIndex(0);
+    Combo1_Click(0);
+}
+
+void Repairs::Command4_Click()
+{
+    const int position = selectedPosition(ui->List2);
+    if (position < 0) {
+        ui::ShowMessage(QStringLiteral("Please select an issue to repair..."));
+        return;
+    }
+    const QString fix =
+        ui::InputBox(QStringLiteral("Breifly describe how was this issue fixed, repaired or resolved:"),
+                     QStringLiteral("Fix Issue"))
+            .value_or(QString());
+    const std::optional<QString> cost =
+        ui::InputBox(QStringLiteral("How much did it cost to repair this issue?  If nothing, put 0.00"),
+                     QStringLiteral("Fix Issue - Cost"));
+    if (!cost) return; // cancelled: the issue stays current
+    const std::optional<QString> amount = data::AmountText(*cost);
+    if (!amount) {
+        ui::ShowMessage(QStringLiteral("Please Enter A Cost Amount..."));
+        return;
+    }
+    const monthly::ProblemFix f{
+        entryAt(ui->List4, position), holder("Label4"), holder("Label5"), holder("Label8"), fix, *amount};
+    storeAndReload([&] { return monthly::FixProblem(f); });
+}
+
+void Repairs::Command5_Click()
+{
+    const int position = selectedPosition(ui->List2);
+    if (position < 0) {
+        ui::ShowMessage(QStringLiteral("Please select an issue..."));
+        return;
+    }
+    if (!ui::AskYesNo(QStringLiteral("Remove This Issue, Are You Sure?"), QStringLiteral("Remove Issue?")))
+        return;
+    const QString repairId = entryAt(ui->List4, position);
+    storeAndReload([&] {
+        monthly::RemoveProblem(repairId);
+        return monthly::StoreOutcome::Stored;
+    });
+}
+
+void Repairs::Command2_Click()
+{
+    showDetails(ui->List2, ui->List4, false);
+}
+
+void Repairs::Command1_Click()
+{
+    showDetails(ui->List1, ui->List3, true);
+}
+
+void Repairs::Command6_Click()
+{
+    const int position = selectedPosition(ui->List2);
+    if (position < 0) {
+        ui::ShowMessage(QStringLiteral("Please Select An Issue To Report..."));
+        return;
+    }
+    // The company current in the main window at the moment of sending; with the main window
+    // closed (or only kept hidden), the company the log was opened for.
+    const std::optional<app::MainContext> context =
+        app::mainWindowShown() ? app::liveMainContext() : std::nullopt;
+    const monthly::ProblemReportRequest request{entryAt(ui->List4, position), holder("Label4"),
+                                                holder("Label8"), holder("Label3"),
+                                                context ? context->CoID : holder("Label5")};
+    const monthly::ReportOutcome outcome = monthly::SendProblemReport(request);
+    if (outcome == monthly::ReportOutcome::Reported)
+        ui::ShowMessage(QStringLiteral("Problem Reported!"));
+    else
+        ui::ShowMessage(reportFailureText(outcome));
+}
+
+void Repairs::Close_Click()
+{
+    close();
+}
