@@ -397,37 +397,34 @@ void frmMain::RemoveUser_Click()
     app::RefreshMainWindow();
 }
 
-void frmMain::RemoveCo_Click()
+void frmMain::removeCurrent(const QString &key, const QString &refusal, const QString &question,
+                            const QString &title, void (*remove)(const QString &), const QString &failure)
 {
-    const QString company = coId();
-    if (company.isEmpty()) {
-        ui::ShowMessage(QStringLiteral("Please Select A Company..."));
+    if (key.isEmpty()) {
+        ui::ShowMessage(refusal);
         return;
     }
-    if (!ui::AskYesNo(QStringLiteral("Are You Sure You Want To Completely Remove This Company?")))
+    if (!ui::AskYesNo(question, title))
         return;
     try {
-        app::removeCompany(company);
+        remove(key);
     } catch (const data::DbError &) {
-        ui::ShowMessage(QStringLiteral("The company could not be removed; nothing was deleted."));
+        ui::ShowMessage(failure);
     }
     app::RefreshMainWindow();
 }
 
+void frmMain::RemoveCo_Click()
+{
+    removeCurrent(coId(), QStringLiteral("Please Select A Company..."),
+                  QStringLiteral("Are You Sure You Want To Completely Remove This Company?"), QString(),
+                  &app::removeCompany, QStringLiteral("The company could not be removed; nothing was deleted."));
+}
+
 void frmMain::RemoveAcc_Click()
 {
-    const QString account = accId();
-    if (account.isEmpty()) {
-        ui::ShowMessage(QStringLiteral("Please Select An Account..."));
-        return;
-    }
-    if (!ui::AskYesNo(QStringLiteral("Are You Sure You Want To Completely Remove This Account?"),
-                      QStringLiteral("Remove Account?")))
-        return;
-    try {
-        app::removeAccount(account);
-    } catch (const data::DbError &) {
-        ui::ShowMessage(QStringLiteral("The account could not be removed; nothing was deleted."));
-    }
-    app::RefreshMainWindow();
+    removeCurrent(accId(), QStringLiteral("Please Select An Account..."),
+                  QStringLiteral("Are You Sure You Want To Completely Remove This Account?"),
+                  QStringLiteral("Remove Account?"), &app::removeAccount,
+                  QStringLiteral("The account could not be removed; nothing was deleted."));
 }

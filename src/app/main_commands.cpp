@@ -1,5 +1,8 @@
 #include "app/main_commands.h"
 
+#include "app/DlrInfo.h"
+#include "app/FrmTerminology.h"
+#include "app/PrgrmInfo.h"
 #include "monthly/Expense.h"
 #include "monthly/MoUpdate.h"
 #include "monthly/Repairs.h"
@@ -32,6 +35,9 @@ const QList<Command> &openingCommands()
          &opener<MoUpdate>,
          {{"id", ContextValue::CoID}, {"acntid", ContextValue::AccID}},
          HolderOrder::HoldersFirst},
+        {"Terminology", Guard::None, &opener<FrmTerminology>, {}, HolderOrder::ShowFirst},
+        {"DlrInformation", Guard::None, &opener<DlrInfo>, {}, HolderOrder::ShowFirst},
+        {"DealerInformation", Guard::None, &opener<PrgrmInfo>, {}, HolderOrder::ShowFirst},
     };
     return all;
 }

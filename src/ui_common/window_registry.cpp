@@ -16,6 +16,9 @@ QHash<QString, QPointer<QWidget>> &windows()
 
 void bringToFront(QWidget *w)
 {
+    // show() alone leaves a minimized window minimized.
+    if (w->isMinimized())
+        w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
     w->show();
     w->raise();
     w->activateWindow();

@@ -25,6 +25,14 @@ template <class T> T *control(QWidget *window, const char *name)
     return c;
 }
 
+// Opens a window as a menu entry does: the live one or a new one, shown in front.
+template <class T> T *openShown()
+{
+    T *w = ui::openWindow<T>();
+    ui::bringToFront(w);
+    return w;
+}
+
 inline void click(QWidget *window, const char *buttonName)
 {
     auto *b = control<QAbstractButton>(window, buttonName);

@@ -1,0 +1,34 @@
+#include "app/DlrInfo.h"
+#include "ui_DlrInfo.h"
+
+#include "app/dealer_records.h"
+#include "data/database.h"
+#include "ui_common/dialogs.h"
+
+DlrInfo::DlrInfo(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::DlrInfo>())
+{
+    ui->setupUi(this);
+    Form_Load();
+}
+
+DlrInfo::~DlrInfo() = default;
+
+void DlrInfo::Form_Load()
+{
+    std::optional<app::DealerInfo> dealer;
+    try {
+        dealer = app::readFirstDealer();
+    } catch (const data::DbError &) {
+        ui::ShowMessage(QStringLiteral("Unable To Read The Dealer Information..."));
+        return;
+    }
+    // Without a dealer row the labels keep their design texts.
+    if (!dealer)
+        return;
+    ui->Label1->setText(dealer->dealername);
+    ui->Label5->setText(dealer->dealerid);
+    ui->Label2->setText(dealer->address);
+    ui->Label6->setText(QStringLiteral("P: ") + dealer->phonenumber);
+    ui->Label11->setText(dealer->website);
+    ui->Label12->setText(dealer->email);
+}
