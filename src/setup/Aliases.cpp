@@ -1,7 +1,9 @@
 #include "setup/Aliases.h"
 
+#include "app/FrmTerminology.h"
 #include "data/database.h"
 #include "data/settings.h"
+#include "setup/AliasTutorial.h"
 #include "setup/Company.h"
 #include "setup/Congrats.h"
 #include "setup/user_entry.h"
@@ -189,6 +191,6 @@ void Aliases::pharea_Change() { ui::PhoneEntryAdvance(ui->pharea, 3, ui->phpre);
 void Aliases::phpre_Change() { ui::PhoneEntryAdvance(ui->phpre, 3, ui->phfour); }
 void Aliases::phfour_Change() { ui::PhoneEntryAdvance(ui->phfour, 4, ui->email); }
 
-void Aliases::Tutorial_Click() {}
+void Aliases::Tutorial_Click() { ui::bringToFront(ui::openWindow<AliasTutorial>()); }
 
-void Aliases::Terminology_Click() {}
+void Aliases::Terminology_Click() { ui::bringToFront(ui::openWindow<FrmTerminology>()); }

@@ -1,8 +1,11 @@
 #include "setup/Company.h"
 
+#include "app/FrmTerminology.h"
 #include "data/database.h"
 #include "data/settings.h"
 #include "setup/Aliases.h"
+#include "setup/CompanyTutorial.h"
+#include "setup/HelpTopic.h"
 #include "setup/company_records.h"
 #include "setup/phone_records.h"
 #include "setup/user_entry.h"
@@ -93,12 +96,25 @@ void Company::Command2_Click()
     ui::endProgram();
 }
 
-void Company::Label7_Click() {}
+// Each marker opens the topic it stands for, not the topic of the box beside it.
+void Company::Label7_Click()
+{
+    const HelpText help = numberOfPhonesHelp();
+    showHelpTopic(help.topic, help.text);
+}
 
-void Company::Label8_Click() {}
+void Company::Label8_Click()
+{
+    const HelpText help = billingDateHelp();
+    showHelpTopic(help.topic, help.text);
+}
 
-void Company::Label9_Click() {}
+void Company::Label9_Click()
+{
+    const HelpText help = accountNumberHelp();
+    showHelpTopic(help.topic, help.text);
+}
 
-void Company::Tutorial_Click() {}
+void Company::Tutorial_Click() { ui::bringToFront(ui::openWindow<CompanyTutorial>()); }
 
-void Company::Terminology_Click() {}
+void Company::Terminology_Click() { ui::bringToFront(ui::openWindow<FrmTerminology>()); }

@@ -1,15 +1,20 @@
+#include "app/FrmTerminology.h"
 #include "app/frmMain.h"
 #include "data/database.h"
 #include "data/secret_box.h"
 #include "data/settings.h"
 #include "setup/AddAccount.h"
+#include "setup/AliasTutorial.h"
 #include "setup/Aliases.h"
 #include "setup/Company.h"
+#include "setup/CompanyTutorial.h"
 #include "setup/Congrats.h"
+#include "setup/HelpTopic.h"
 #include "setup/company_records.h"
 #include "setup_gui.h"
 #include "support/fixture.h"
 
+#include <QGroupBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -30,6 +35,7 @@ private slots:
     }
 
     void companyStepControls();
+    void stepsOpenTheirHelp();
     void unusableCountRefusedBeforeAnything_data();
     void unusableCountRefusedBeforeAnything();
     void onlyTheCountStoresDefaults();
@@ -52,12 +58,7 @@ private:
     std::unique_ptr<Fixture> fx;
 };
 
-Company *tst_setup_wizard::openCompany()
-{
-    Company *w = ui::openWindow<Company>();
-    ui::bringToFront(w);
-    return w;
-}
+Company *tst_setup_wizard::openCompany() { return openShown<Company>(); }
 
 Aliases *tst_setup_wizard::waitForPhoneStep(const QString &count)
 {
@@ -92,6 +93,34 @@ void tst_setup_wizard::companyStepControls()
     // A name of the box's full length is stored whole.
     type(w, "company", QString(30, 'x'));
     QCOMPARE(boxText(w, "company"), QString(25, 'x'));
+}
+
+void tst_setup_wizard::stepsOpenTheirHelp()
+{
+    Company *w = openCompany();
+    // Each marker opens its own topic, not the one of the box beside it.
+    for (const auto &[marker, topic] : QList<QPair<const char *, QString>>{
+             {"Label9", "Account Number"}, {"Label7", "Number Of Phones"}, {"Label8", "Billing Date"}}) {
+        QTest::mouseClick(control<QLabel>(w, marker), Qt::LeftButton);
+        HelpTopic *help = ui::findWindow<HelpTopic>();
+        QVERIFY(help && help->isVisible());
+        QCOMPARE(control<QGroupBox>(help, "Frame1")->title(), topic);
+    }
+    trigger(w, "Tutorial");
+    QVERIFY(ui::findWindow<CompanyTutorial>() && ui::findWindow<CompanyTutorial>()->isVisible());
+    trigger(w, "Terminology");
+    QVERIFY(ui::findWindow<FrmTerminology>() && ui::findWindow<FrmTerminology>()->isVisible());
+    QVERIFY(w->isVisible());
+
+    const QString co = fx->addCompany("Acme");
+    Aliases *step = Aliases::open(co, fx->addAccount(co, "A"), "1", "Acme");
+    ui::findWindow<FrmTerminology>()->close();
+    QTRY_VERIFY(!ui::findWindow<FrmTerminology>());
+    trigger(step, "Tutorial");
+    QVERIFY(ui::findWindow<AliasTutorial>() && ui::findWindow<AliasTutorial>()->isVisible());
+    trigger(step, "Terminology");
+    QVERIFY(ui::findWindow<FrmTerminology>() && ui::findWindow<FrmTerminology>()->isVisible());
+    QVERIFY(step->isVisible());
 }
 
 void tst_setup_wizard::unusableCountRefusedBeforeAnything_data()
