@@ -6,6 +6,9 @@
 #include "app/removal_records.h"
 #include "data/database.h"
 #include "data/settings.h"
+#include "setup/AddAccount.h"
+#include "setup/AddNewUser.h"
+#include "setup/Company.h"
 #include "ui_common/column_scroll.h"
 #include "ui_common/dialogs.h"
 #include "ui_common/program.h"
@@ -119,6 +122,10 @@ void frmMain::wireCommands()
     wire(ui->FileExit, &frmMain::FileExit_Click);
     wire(ui->Refresh, &frmMain::Refresh_Click);
     wire(ui->RemoveUser, &frmMain::RemoveUser_Click);
+    wire(ui->AddUser, &frmMain::AddUser_Click);
+    wire(ui->EditUser, &frmMain::EditUser_Click);
+    wire(ui->AddCompany, &frmMain::AddCompany_Click);
+    wire(ui->AdditionalAccount, &frmMain::AdditionalAccount_Click);
     wire(ui->RemoveCo, &frmMain::RemoveCo_Click);
     wire(ui->RemoveAcc, &frmMain::RemoveAcc_Click);
 
@@ -427,4 +434,27 @@ void frmMain::RemoveAcc_Click()
                   QStringLiteral("Are You Sure You Want To Completely Remove This Account?"),
                   QStringLiteral("Remove Account?"), &app::removeAccount,
                   QStringLiteral("The account could not be removed; nothing was deleted."));
+}
+
+void frmMain::AddUser_Click() { AddNewUser::openForAdd(accId(), coId()); }
+
+void frmMain::EditUser_Click()
+{
+    if (!RequireSelectedUser())
+        return;
+    AddNewUser::openForEdit(accId(), coId(), selectedPhoneId());
+}
+
+void frmMain::AddCompany_Click()
+{
+    // The whole set-up wizard runs; its closing window brings the main window back.
+    ui::bringToFront(ui::openWindow<Company>());
+    close();
+}
+
+void frmMain::AdditionalAccount_Click()
+{
+    AddAccount *w = ui::openWindow<AddAccount>();
+    w->preselectCompany(coId());
+    ui::bringToFront(w);
 }

@@ -51,6 +51,10 @@ private slots:
     void FileExit_Click();
     void Refresh_Click();
     void RemoveUser_Click();
+    void AddUser_Click();
+    void EditUser_Click();
+    void AddCompany_Click();
+    void AdditionalAccount_Click();
     void RemoveCo_Click();
     void RemoveAcc_Click();
 

@@ -3,6 +3,7 @@
 #include "app/frmMain.h"
 #include "data/database.h"
 #include "data/settings.h"
+#include "setup/Company.h"
 #include "ui_common/dialogs.h"
 #include "ui_common/program.h"
 #include "ui_common/window_registry.h"
@@ -50,9 +51,8 @@ void frmSplash::Timer1_Timer()
     }
 
     if (companies == 0) {
-        ui::ShowMessage(QStringLiteral("No company has been set up yet."));
+        ui::bringToFront(ui::openWindow<Company>());
         close();
-        ui::endProgram();
         return;
     }
 

@@ -7,6 +7,11 @@
 #include "data/settings.h"
 #include "support/fixture.h"
 #include "support/gui.h"
+#include "setup/AddAccount.h"
+#include "setup/Aliases.h"
+#include "setup/Company.h"
+#include "setup/Congrats.h"
+#include "../setup/setup_gui.h"
 
 #include <QHBoxLayout>
 #include <QMenu>
@@ -33,6 +38,9 @@ private slots:
     void averagePeak_data();
     void averagePeak();
     void normalRunShowsFilledMainWindow();
+    void firstRunWalksTheWizardAndTheNextStartIsNormal();
+    void addAdditionalCompanyClosesTheMainWindow();
+    void addAdditionalAccountPreselectsTheCompany();
     void unreadableDatabaseIsNoFirstRun();
     void fillListsCompaniesByNameAndUsersByGroup();
     void companyWithoutAccountsAndNoCompany();
@@ -113,6 +121,64 @@ void tst_main_window::normalRunShowsFilledMainWindow()
     QCOMPARE(items(control<QListWidget>(main, "List1")), QStringList{"Ann"});
     QTRY_VERIFY(splash.isNull()); // closed for good
     QCOMPARE(fx->programEnded, 0);
+}
+
+void tst_main_window::firstRunWalksTheWizardAndTheNextStartIsNormal()
+{
+    app::startProgram();
+    QPointer<frmSplash> splash = ui::findWindow<frmSplash>();
+    QTest::qWait(1800);
+    QVERIFY(!ui::findWindow<Company>());
+    QTRY_VERIFY_WITH_TIMEOUT(ui::findWindow<Company>() && ui::findWindow<Company>()->isVisible(), 1000);
+    QTRY_VERIFY(splash.isNull()); // closed for good, nothing of it left
+    QVERIFY(!ui::findWindow<frmMain>());
+
+    Company *step1 = ui::findWindow<Company>();
+    type(step1, "company", "Acme Wireless");
+    type(step1, "Account", "ACC-1");
+    choose(step1, "Combo2", 0); // one phone
+    click(step1, "Command1");
+    QTRY_VERIFY(ui::findWindow<Aliases>() && ui::findWindow<Aliases>()->isVisible());
+    Aliases *step2 = ui::findWindow<Aliases>();
+    QTRY_COMPARE(setuptest::boxText(step2, "Text1"), QString("1")); // loaded for one phone
+    setuptest::enter(step2, {"Boss", "312", "555", "0100", "", "", "", "", "", "450", "", ""});
+    click(step2, "Command1");
+    click(step2, "Command4");
+    QTRY_VERIFY(ui::findWindow<Congrats>() && ui::findWindow<Congrats>()->isVisible());
+    click(ui::findWindow<Congrats>(), "Command1");
+    frmMain *main = ui::findWindow<frmMain>();
+    QVERIFY(main && main->isVisible());
+    QTRY_COMPARE(items(control<QListWidget>(main, "List1")), QStringList{"Boss"});
+
+    // The next start finds a company and takes the normal way.
+    ui::closeAllWindows();
+    app::startProgram();
+    QTRY_VERIFY_WITH_TIMEOUT(ui::findWindow<frmMain>() && ui::findWindow<frmMain>()->isVisible(), 4000);
+    QVERIFY(!ui::findWindow<Company>());
+    QCOMPARE(ui::findWindow<frmMain>()->company(), QString("Acme Wireless"));
+}
+
+void tst_main_window::addAdditionalCompanyClosesTheMainWindow()
+{
+    fx->addAccount(fx->addCompany("Alpha"), "A-1");
+    QPointer<frmMain> main = openFilledMain();
+    trigger(main, "AddCompany");
+    QVERIFY(ui::findWindow<Company>() && ui::findWindow<Company>()->isVisible());
+    QTRY_VERIFY(main.isNull());
+    QCOMPARE(fx->dialogs.takeTexts(), QStringList{}); // no question
+}
+
+void tst_main_window::addAdditionalAccountPreselectsTheCompany()
+{
+    fx->addAccount(fx->addCompany("Alpha"), "A-1");
+    fx->addAccount(fx->addCompany("Beta"), "B-1");
+    frmMain *main = openFilledMain();
+    choose(main, "Combo1", 1);
+    trigger(main, "AdditionalAccount");
+    AddAccount *w = ui::findWindow<AddAccount>();
+    QVERIFY(w && w->isVisible());
+    QCOMPARE(control<QComboBox>(w, "Combo1")->currentText(), QString("Beta"));
+    QVERIFY(main->isVisible());
 }
 
 void tst_main_window::unreadableDatabaseIsNoFirstRun()
