@@ -207,7 +207,7 @@ void tst_main_window::fillListsCompaniesByNameAndUsersByGroup()
     const QString acc = fx->addAccount(alpha, "A-1", "Sprint PCS", "7");
     fx->addAccount(alpha, "A-2");
     auto phone = [&](const char *alias, const char *group, const char *sub, const char *number = "555-1234-0000") {
-        Fixture::PhoneSpec p{alpha, acc, alias};
+        Fixture::PhoneRow p{alpha, acc, alias};
         p.groupid = group;
         p.subphoneid = sub;
         p.phonenumber = number;
@@ -275,7 +275,7 @@ void tst_main_window::accountAndCompanyChoice()
     const QString a2 = fx->addAccount(alpha, "A-2", "Cingular", "22");
     const QString b1 = fx->addAccount(beta, "B-1", "T-Mobile", "9");
     fx->addAccount(beta, "B-2");
-    Fixture::PhoneSpec p{alpha, a2, "Second"};
+    Fixture::PhoneRow p{alpha, a2, "Second"};
     p.groupid = "5";
     p.subphoneid = "1";
     fx->addPhone(p);

@@ -66,13 +66,13 @@ struct World
     void addPhone(Fixture &fx, const QString &name, const QString &co, const QString &acc, const QString &group,
                   const QString &sub)
     {
-        Fixture::PhoneSpec spec;
-        spec.companyId = id[co];
-        spec.accountId = id[acc];
-        spec.alias = name;
-        spec.groupid = group;
-        spec.subphoneid = sub;
-        const QString p = fx.addPhone(spec);
+        Fixture::PhoneRow row;
+        row.companyId = id[co];
+        row.accountId = id[acc];
+        row.alias = name;
+        row.groupid = group;
+        row.subphoneid = sub;
+        const QString p = fx.addPhone(row);
         id[name] = p;
         auto &own = phoneRows[name];
         own["Phone"] << p;

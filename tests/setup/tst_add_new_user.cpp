@@ -220,19 +220,19 @@ void tst_add_new_user::editFillsAndUpdates()
     QFETCH(QString, shownGroup);
     QFETCH(QString, shownSub);
     QFETCH(QString, updatedSub);
-    Fixture::PhoneSpec spec{co, acc, "Boss"};
-    spec.phonenumber = "312-555-0100";
-    spec.email = "b@acme.test";
-    spec.dcid = "12*9";
-    spec.model = "i85";
-    spec.esn = "E1";
-    spec.planname = "NA";
-    spec.pkmins = "U";
-    spec.opkmins = "0";
-    spec.m2mins = "S";
-    spec.groupid = storedGroup;
-    spec.subphoneid = storedSub;
-    const QString id = fx->addPhone(spec);
+    Fixture::PhoneRow row{co, acc, "Boss"};
+    row.phonenumber = "312-555-0100";
+    row.email = "b@acme.test";
+    row.dcid = "12*9";
+    row.model = "i85";
+    row.esn = "E1";
+    row.planname = "NA";
+    row.pkmins = "U";
+    row.opkmins = "0";
+    row.m2mins = "S";
+    row.groupid = storedGroup;
+    row.subphoneid = storedSub;
+    const QString id = fx->addPhone(row);
     fx->rows("UPDATE Feature SET web = '1'");
     if (storedGroup != "0")
         fx->addGroup(storedGroup, co, acc, "900");
@@ -263,9 +263,9 @@ void tst_add_new_user::editFillsAndUpdates()
 
 void tst_add_new_user::editNumberWithMoreParts()
 {
-    Fixture::PhoneSpec spec{co, acc, "Dash"};
-    spec.phonenumber = "123-4-5-6789";
-    const QString id = fx->addPhone(spec);
+    Fixture::PhoneRow row{co, acc, "Dash"};
+    row.phonenumber = "123-4-5-6789";
+    const QString id = fx->addPhone(row);
     QVERIFY(AddNewUser::openForEdit(acc, co, id));
     AddNewUser *w = window();
     QCOMPARE(entryBoxes(w).mid(1, 3), (QStringList{"123", "4", "5"}));
@@ -291,7 +291,7 @@ void tst_add_new_user::editPhoneWithoutNumber()
 
 void tst_add_new_user::reopeningRules()
 {
-    Fixture::PhoneSpec first{co, acc, "First"};
+    Fixture::PhoneRow first{co, acc, "First"};
     first.phonenumber = "111-222-3333";
     first.groupid = "6";
     first.subphoneid = "2";

@@ -156,7 +156,7 @@ QString Fixture::addAccount(const QString &companyId, const QString &number, con
                                  QStringLiteral("accountid"));
 }
 
-QString Fixture::addPhone(const PhoneSpec &p, bool withFeature)
+QString Fixture::addPhone(const PhoneRow &p, bool withFeature)
 {
     data::Connection c = data::Connection::local();
     const QString id = data::AddRowAndReadId(c, QStringLiteral("Phone"),

@@ -74,13 +74,13 @@ public:
     QString addCompany(const QString &name);
     QString addAccount(const QString &companyId, const QString &number, const QString &service = "Verizon",
                        const QString &billcycle = "15", const QString &password = "NA");
-    struct PhoneSpec
+    struct PhoneRow
     {
         QString companyId, accountId, alias;
         QString phonenumber = "NA", esn = "NA", model = "NA", planname = "NA", email = "NA", dcid = "NA";
         QString pkmins = "500", opkmins = "0", m2mins = "0", groupid = "0", subphoneid = "0";
     };
-    QString addPhone(const PhoneSpec &p, bool withFeature = true);
+    QString addPhone(const PhoneRow &p, bool withFeature = true);
     QString addGroup(const QString &groupId, const QString &companyId, const QString &accountId,
                      const QString &pkmins, const QString &planname = "Pool");
     QString addUsage(const QString &phoneId, const QString &companyId, const QString &month, const QString &year,
