@@ -1,4 +1,5 @@
 #include "app/BuildAcc.h"
+#include "ui_common/timers.h"
 
 #include "ui_BuildAcc.h"
 
@@ -13,10 +14,7 @@ BuildAcc::BuildAcc() : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool | Qt:
     ui->Label2->setFont(big);
     // A please-wait window never keeps the program running.
     setAttribute(Qt::WA_QuitOnClose, false);
-    Timer2.setParent(this);
-    Timer2.setObjectName(QStringLiteral("Timer2"));
-    Timer2.setSingleShot(true);
-    Timer2.setInterval(750);
+    ui::setUpTimer(Timer2, this, "Timer2", 750);
     connect(&Timer2, &QTimer::timeout, this, &BuildAcc::Timer2_Timer);
 }
 

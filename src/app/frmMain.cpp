@@ -14,6 +14,7 @@
 #include "ui_common/program.h"
 #include "ui_common/typed_combo.h"
 #include "ui_common/window_registry.h"
+#include "ui_common/timers.h"
 
 #include "ui_frmMain.h"
 
@@ -81,15 +82,9 @@ frmMain::frmMain() : QMainWindow(nullptr), ui(std::make_unique<Ui::frmMain>())
     ui::followKeyColumn(ui->List1, {ui->List8, ui->List2, ui->List3, ui->List4, ui->List12});
     ui->List1->viewport()->installEventFilter(this);
 
-    Timer3.setParent(this);
-    Timer3.setObjectName(QStringLiteral("Timer3"));
-    Timer3.setSingleShot(true);
-    Timer3.setInterval(100);
+    ui::setUpTimer(Timer3, this, "Timer3", 100);
     connect(&Timer3, &QTimer::timeout, this, &frmMain::Timer3_Timer);
-    Timer1.setParent(this);
-    Timer1.setObjectName(QStringLiteral("Timer1"));
-    Timer1.setSingleShot(true);
-    Timer1.setInterval(10);
+    ui::setUpTimer(Timer1, this, "Timer1", 10);
     connect(&Timer1, &QTimer::timeout, this, &frmMain::Timer1_Timer);
 
     connect(ui->Combo1, qOverload<int>(&QComboBox::activated), this, &frmMain::Combo1_Click);

@@ -7,6 +7,7 @@
 #include "ui_common/dialogs.h"
 #include "ui_common/program.h"
 #include "ui_common/window_registry.h"
+#include "ui_common/timers.h"
 
 #include "ui_frmSplash.h"
 
@@ -17,15 +18,9 @@ frmSplash::frmSplash() : QWidget(nullptr, Qt::Dialog | Qt::FramelessWindowHint),
     title.setPointSizeF(15.75);
     ui->heading->setFont(title);
 
-    Timer1.setParent(this);
-    Timer1.setObjectName(QStringLiteral("Timer1"));
-    Timer1.setSingleShot(true);
-    Timer1.setInterval(2000);
+    ui::setUpTimer(Timer1, this, "Timer1", 2000);
     connect(&Timer1, &QTimer::timeout, this, &frmSplash::Timer1_Timer);
-    Timer2.setParent(this);
-    Timer2.setObjectName(QStringLiteral("Timer2"));
-    Timer2.setSingleShot(true);
-    Timer2.setInterval(1000);
+    ui::setUpTimer(Timer2, this, "Timer2", 1000);
     connect(&Timer2, &QTimer::timeout, this, &frmSplash::Timer2_Timer);
     Timer1.start();
 }

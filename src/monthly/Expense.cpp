@@ -10,6 +10,7 @@
 #include "ui_common/period_lists.h"
 #include "ui_common/typed_combo.h"
 #include "ui_common/window_registry.h"
+#include "ui_common/timers.h"
 
 namespace {
 
@@ -38,10 +39,7 @@ Expense::Expense(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui:
     connect(ui->Command3, &QPushButton::clicked, this, &Expense::Command3_Click);
     connect(ui->Close, &QAction::triggered, this, &Expense::Close_Click);
 
-    Timer1.setObjectName(QStringLiteral("Timer1"));
-    Timer1.setParent(this);
-    Timer1.setSingleShot(true);
-    Timer1.setInterval(10);
+    ui::setUpTimer(Timer1, this, "Timer1", 10);
     connect(&Timer1, &QTimer::timeout, this, &Expense::Timer1_Timer);
     Timer1.start();
 }

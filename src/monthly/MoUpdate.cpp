@@ -11,6 +11,7 @@
 #include "ui_common/period_lists.h"
 #include "ui_common/typed_combo.h"
 #include "ui_common/window_registry.h"
+#include "ui_common/timers.h"
 
 namespace {
 
@@ -53,10 +54,7 @@ MoUpdate::MoUpdate(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<U
     connect(ui->Close, &QAction::triggered, this, &MoUpdate::Close_Click);
     connect(ui->List1, &QListWidget::currentRowChanged, this, &MoUpdate::List1_Click);
 
-    Timer1.setObjectName(QStringLiteral("Timer1"));
-    Timer1.setParent(this);
-    Timer1.setSingleShot(true);
-    Timer1.setInterval(10);
+    ui::setUpTimer(Timer1, this, "Timer1", 10);
     connect(&Timer1, &QTimer::timeout, this, &MoUpdate::Timer1_Timer);
     Timer1.start();
 }

@@ -10,6 +10,7 @@
 #include "ui_common/dialogs.h"
 #include "ui_common/period_lists.h"
 #include "ui_common/window_registry.h"
+#include "ui_common/timers.h"
 
 #include <QListWidget>
 
@@ -67,10 +68,7 @@ Repairs::Repairs(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui:
     ui->setupUi(this);
     ui->Combo1->setCurrentIndex(-1);
 
-    Timer1.setObjectName(QStringLiteral("Timer1"));
-    Timer1.setParent(this);
-    Timer1.setSingleShot(true);
-    Timer1.setInterval(10);
+    ui::setUpTimer(Timer1, this, "Timer1", 10);
 
     connect(&Timer1, &QTimer::timeout, this, &Repairs::Timer1_Timer);
     connect(ui->Combo1, &QComboBox::activated, this, &Repairs::Combo1_Click);
