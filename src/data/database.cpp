@@ -106,8 +106,14 @@ QSqlQuery Connection::exec(const QString &sql, const QVariantList &binds)
     q.setForwardOnly(true);
     if (!q.prepare(sql))
         throw DbError(q.lastError().text().toStdString());
-    for (const QVariant &v : binds)
-        q.addBindValue(v);
+    for (const QVariant &v : binds) {
+        // A null text (an emptied label, a NULL read back) would be bound as NULL: bind it as
+        // the empty text it stands for.
+        if (v.typeId() == QMetaType::QString && v.toString().isNull())
+            q.addBindValue(QString(QLatin1String("")));
+        else
+            q.addBindValue(v);
+    }
     if (!q.exec())
         throw DbError(q.lastError().text().toStdString());
     return q;
@@ -162,7 +168,7 @@ QString AddRowAndReadId(Connection &c, const QString &table, const Fields &field
     for (const auto &[column, value] : fields) {
         columns << column;
         marks << QStringLiteral("?");
-        values << QVariant(value); // an empty text stays an empty text, never NULL
+        values << QVariant(value); // exec binds an empty text as empty, never NULL
     }
     QSqlQuery q = c.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                              .arg(table, columns.join(QLatin1String(", ")), marks.join(QLatin1String(", "))),

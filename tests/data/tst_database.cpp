@@ -70,6 +70,14 @@ void tst_database::emptyTextStaysEmptyAndNullReadsEmpty()
     QVERIFY(q.next());
     QCOMPARE(q.value(2).toInt(), 0); // stored as an empty text, not NULL
     QCOMPARE(data::text(q, "phonenumber"), QString(""));
+
+    // A null text (what an emptied label or a NULL read back gives) is stored as empty too.
+    const QString readBack = data::text(q, "phonenumber");
+    data::AddRowAndReadId(c, "Dealer", {{"dealerid", readBack}, {"dealername", QString()}});
+    c.exec("UPDATE Dealer SET website = ?", {QString()});
+    QCOMPARE(c.scalar("SELECT COUNT(*) FROM Dealer WHERE dealerid IS NULL OR dealername IS NULL "
+                      "OR website IS NULL"),
+             QString("0"));
 }
 
 void tst_database::transactionRollsBackOnFailure()
