@@ -64,6 +64,12 @@ frmMain::frmMain() : QMainWindow(nullptr), ui(std::make_unique<Ui::frmMain>())
 
     ui->Label14->setText(data::settings::helpSiteAddress());
     ui->List12->setStyleSheet(QStringLiteral("QListWidget { color: red; }"));
+    // The .ui holds whole points only.
+    for (QLabel *heading : {ui->Label4, ui->Label5, ui->Label6, ui->Label8}) {
+        QFont f = heading->font();
+        f.setPointSizeF(9.75);
+        heading->setFont(f);
+    }
     for (QListWidget *bold : {ui->List2, ui->List3}) {
         QFont f = bold->font();
         f.setBold(true);

@@ -412,6 +412,16 @@ void tst_main_window::displayColumnsKeepTheirLookAndTakeNoClicks()
     auto *aliases = control<QListWidget>(main, "List1");
     QTest::mouseClick(aliases->viewport(), Qt::LeftButton, {}, aliases->visualItemRect(aliases->item(0)).center());
     QCOMPARE(main->selectedPhoneId(), phone);
+
+    // Headings: "Group" and "Repair" plain, the others bold at 9.75 pt, all centred.
+    for (const char *name : {"Label9", "Label1", "Label4", "Label5", "Label6", "Label8"}) {
+        auto *heading = control<QLabel>(main, name);
+        const bool plain = heading->text() == "Group" || heading->text() == "Repair";
+        QCOMPARE(heading->font().bold(), !plain);
+        if (!plain)
+            QCOMPARE(heading->font().pointSizeF(), 9.75);
+        QVERIFY(heading->alignment() & Qt::AlignHCenter);
+    }
     QCOMPARE(main->selectedAlias(), QString("Ann"));
 }
 
