@@ -238,7 +238,7 @@ void frmMain::FillMainWindow()
 
         FillUserList(app::readUserRows(c, accId(), app::PhoneOrder::ByGroup));
     } catch (const data::DbError &) {
-        ui::ShowMessage(QStringLiteral("The companies and accounts cannot be read."));
+        ui::ShowMessage(QStringLiteral("The Companies And Accounts Could Not Be Read..."));
     }
 }
 
@@ -273,7 +273,7 @@ void frmMain::Combo1_Click(int index)
             ui->List13->addItem(acc.id);
         }
     } catch (const data::DbError &) {
-        ui::ShowMessage(QStringLiteral("The accounts of this company cannot be read."));
+        ui::ShowMessage(QStringLiteral("The Accounts Of This Company Could Not Be Read..."));
     }
     if (ui->Combo2->count() == 0) {
         // A company without accounts: no account is current and no user is listed.
@@ -304,7 +304,7 @@ void frmMain::Combo2_Click(int index)
         ui->Label12->setText(chosen);
         FillUserList(app::readUserRows(c, accId(), app::PhoneOrder::AsStored));
     } catch (const data::DbError &) {
-        ui::ShowMessage(QStringLiteral("The users of this account cannot be read."));
+        ui::ShowMessage(QStringLiteral("The Users Of This Account Could Not Be Read..."));
     }
 }
 
@@ -397,7 +397,7 @@ void frmMain::RemoveUser_Click()
     try {
         app::removeUser(phoneId);
     } catch (const data::DbError &) {
-        ui::ShowMessage(QStringLiteral("The user could not be removed; nothing was deleted."));
+        ui::ShowMessage(QStringLiteral("The User Could Not Be Removed, Nothing Was Deleted..."));
         app::RefreshMainWindow();
         return;
     }
@@ -426,7 +426,7 @@ void frmMain::RemoveCo_Click()
 {
     removeCurrent(coId(), QStringLiteral("Please Select A Company..."),
                   QStringLiteral("Are You Sure You Want To Completely Remove This Company?"), QString(),
-                  &app::removeCompany, QStringLiteral("The company could not be removed; nothing was deleted."));
+                  &app::removeCompany, QStringLiteral("The Company Could Not Be Removed, Nothing Was Deleted..."));
 }
 
 void frmMain::RemoveAcc_Click()
@@ -434,7 +434,7 @@ void frmMain::RemoveAcc_Click()
     removeCurrent(accId(), QStringLiteral("Please Select An Account..."),
                   QStringLiteral("Are You Sure You Want To Completely Remove This Account?"),
                   QStringLiteral("Remove Account?"), &app::removeAccount,
-                  QStringLiteral("The account could not be removed; nothing was deleted."));
+                  QStringLiteral("The Account Could Not Be Removed, Nothing Was Deleted..."));
 }
 
 void frmMain::AddUser_Click() { AddNewUser::openForAdd(accId(), coId()); }

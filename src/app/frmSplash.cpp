@@ -39,7 +39,7 @@ void frmSplash::Timer1_Timer()
         const QString source = data::settings::localDriver() == QLatin1String("QODBC")
                                    ? data::settings::localDataSource()
                                    : data::settings::localFile();
-        ui::ShowMessage(QStringLiteral("The data source %1 cannot be opened.").arg(source));
+        ui::ShowMessage(QStringLiteral("The Data Source %1 Cannot Be Opened...").arg(source));
         close();
         ui::endProgram();
         return;

@@ -169,7 +169,7 @@ void tst_main_commands::failedRemovalKeepsEveryRowAndReloads()
     trigger(main, "RemoveUser");
     const QStringList texts = fx->dialogs.takeTexts();
     QCOMPARE(texts.size(), 2);
-    QCOMPARE(texts[1], QString("The user could not be removed; nothing was deleted."));
+    QCOMPARE(texts[1], QString("The User Could Not Be Removed, Nothing Was Deleted..."));
     QVERIFY(waitForFill(main));
     QCOMPARE(fx->count("Phone"), 2);
     QCOMPARE(fx->count("Feature"), 2);
@@ -179,7 +179,7 @@ void tst_main_commands::failedRemovalKeepsEveryRowAndReloads()
     fx->dialogs.answerYes();
     trigger(main, "RemoveCo");
     QCOMPARE(fx->dialogs.takeTexts(), (QStringList{"Are You Sure You Want To Completely Remove This Company?",
-                                                   "The company could not be removed; nothing was deleted."}));
+                                                   "The Company Could Not Be Removed, Nothing Was Deleted..."}));
     QVERIFY(waitForFill(main));
     QCOMPARE(fx->count("Company"), 1);
     QCOMPARE(fx->count("Account"), 1);

@@ -193,9 +193,9 @@ void tst_main_window::unreadableDatabaseIsNoFirstRun()
     QTRY_COMPARE_WITH_TIMEOUT(fx->programEnded, 1, 3000);
     const QStringList texts = fx->dialogs.takeTexts();
     QCOMPARE(texts.size(), 1);
-    QVERIFY(texts.first().startsWith("The data source "));
+    QVERIFY(texts.first().startsWith("The Data Source "));
     QVERIFY(texts.first().contains("blocker/db.sqlite"));
-    QVERIFY(texts.first().endsWith(" cannot be opened."));
+    QVERIFY(texts.first().endsWith(" Cannot Be Opened..."));
     QVERIFY(!ui::findWindow<frmMain>());
 }
 
