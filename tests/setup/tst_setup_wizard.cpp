@@ -419,11 +419,14 @@ void tst_setup_wizard::phoneStepStartsOverForAnotherAccount()
         click(step, "Command1");
     }
     type(step, "Alias", "typed for Alpha");
+    choose(step, "Combo4", 0); // "U" into the off-peak box
 
     QCOMPARE(Aliases::open(b, accB, "3", "Beta"), step);
     QCOMPARE(boxText(step, "Alias"), QString());
     QCOMPARE(boxText(step, "PlanName"), QString());
+    QCOMPARE(comboText(step, "Combo4"), QString());
     QCOMPARE(shown(step, "GroupID"), QString("----"));
+    QCOMPARE(shown(step, "SubPhoneID"), QString("Ind"));
     QCOMPARE(control<QListWidget>(step, "LstAlias")->count(), 0);
     QTRY_COMPARE(boxText(step, "Text1"), QString("3"));
     QCOMPARE(boxText(step, "Text2"), QString("1"));
