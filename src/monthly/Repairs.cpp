@@ -9,6 +9,7 @@
 #include "monthly/problem_report.h"
 #include "ui_common/dialogs.h"
 #include "ui_common/period_lists.h"
+#include "ui_common/typed_combo.h"
 #include "ui_common/window_registry.h"
 #include "ui_common/timers.h"
 
@@ -66,6 +67,9 @@ QString reportFailureText(monthly::ReportOutcome outcome)
 Repairs::Repairs(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::Repairs>())
 {
     ui->setupUi(this);
+    // Typing an issue, a month or a year is typing: it stays as typed and chooses no item.
+    for (QComboBox *combo : {ui->Combo1, ui->Combo2, ui->Combo3})
+        ui::keepTypingAsTyped(combo);
     ui->Combo1->setCurrentIndex(-1);
 
     ui::setUpTimer(Timer1, this, "Timer1", 10);

@@ -1,6 +1,7 @@
 #include "monthly/usage_records.h"
 
 #include "data/database.h"
+#include "data/phone_numbers.h"
 
 #include <QStringList>
 
@@ -22,10 +23,10 @@ QList<CompanyPhone> companyPhones(const QString &companyId)
 
 QString monthRowText(const QString &alias, const QString &phonenumber)
 {
-    const QStringList parts = phonenumber.split(QLatin1Char('-'));
-    if (parts.size() < 3 || parts[1].isEmpty() || parts[2].isEmpty())
+    const data::PhoneNumberParts parts = data::SplitPhoneNumber(phonenumber);
+    if (parts.prefix.isEmpty() || parts.line.isEmpty())
         return alias + QStringLiteral(" (NA)");
-    return alias + QStringLiteral(" (") + parts[1] + QLatin1Char('-') + parts[2] + QLatin1Char(')');
+    return alias + QStringLiteral(" (") + parts.prefix + QLatin1Char('-') + parts.line + QLatin1Char(')');
 }
 
 bool monthAlreadyUpdated(const QString &companyId, const QString &month, const QString &year)

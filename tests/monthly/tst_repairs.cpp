@@ -25,6 +25,7 @@ private slots:
     void opensForTheUserWithItsPickers();
     void everyButtonButAddRefusesWithoutASelection();
     void addsCommonTypedAndOtherIssues();
+    void typingIntoTheCombosIsNoChoice();
     void listsNewestFirstAsText();
     void fixStoresTheRepairRow_data();
     void fixStoresTheRepairRow();
@@ -241,6 +242,25 @@ void tst_repairs::addsCommonTypedAndOtherIssues()
     QCOMPARE(lines("List2").size(), 5);
     QCOMPARE(lines("List2").first(), QString("6/2026 - Battery Not Holding Charge"));
     QCOMPARE(lines("List2").last(), QString("13/04 - Cracked screen"));
+}
+
+// What is typed stays typed when the focus moves on: no item is chosen for it, even one whose
+// text it matches in another letter case, and no year is completed from the list.
+void tst_repairs::typingIntoTheCombosIsNoChoice()
+{
+    const User u = addUser("Dave");
+    open(u);
+    typeIntoCombo("Combo1", "other...");
+    typeIntoCombo("Combo2", "1");
+    typeIntoCombo("Combo3", "20");
+    control<QListWidget>(log, "List2")->setFocus();
+    QVERIFY(!control<QPlainTextEdit>(log, "Text1")->isVisible());
+    QCOMPARE(comboText("Combo1"), QString("other..."));
+    QCOMPARE(comboText("Combo3"), QString("20"));
+    click(log, "Command3");
+    waitForLoad();
+    QCOMPARE(fx->rows("SELECT month, year, description FROM Problem"),
+             (QList<QStringList>{{"1", "20", "other..."}}));
 }
 
 void tst_repairs::listsNewestFirstAsText()
