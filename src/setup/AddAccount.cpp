@@ -7,12 +7,16 @@
 #include "setup/user_entry.h"
 #include "ui_AddAccount.h"
 #include "ui_common/dialogs.h"
+#include "ui_common/typed_combo.h"
 
 #include <QEvent>
 
 AddAccount::AddAccount(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::AddAccount>())
 {
     ui->setupUi(this);
+    // What is typed into the provider, phone-count and billing-day boxes is stored as typed.
+    for (QComboBox *combo : {ui->Combo4, ui->Combo2, ui->Combo3})
+        ui::keepTypingAsTyped(combo);
     try {
         for (const setup::CompanyChoice &co : setup::listCompanies()) {
             ui->Combo1->addItem(co.name);

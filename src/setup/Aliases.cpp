@@ -108,6 +108,8 @@ void Aliases::startOver()
     for (QLineEdit *box : {ui->Alias, ui->pharea, ui->phpre, ui->phfour, ui->email, ui->Text4, ui->Model, ui->ESN,
                            ui->PlanName, ui->Pk, ui->OPk, ui->M2M, ui->Text1, ui->Text2, ui->Text3})
         box->clear();
+    for (QComboBox *letters : {ui->Combo3, ui->Combo4, ui->Combo5})
+        letters->setCurrentIndex(-1);
     ui->GroupID->setValue(0);
     ui->SubPhoneID->setValue(0);
     m_userNumbers->setCount(0);

@@ -12,6 +12,7 @@
 #include "ui_Company.h"
 #include "ui_common/dialogs.h"
 #include "ui_common/program.h"
+#include "ui_common/typed_combo.h"
 #include "ui_common/window_registry.h"
 
 #include <QMouseEvent>
@@ -20,6 +21,9 @@ Company::Company(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui:
 {
     ui->setupUi(this);
     ui->Label27->setText(data::settings::helpSiteAddress());
+    // What is typed into the provider, billing-day and phone-count boxes is stored as typed.
+    for (QComboBox *combo : {ui->Provider, ui->BillCycle, ui->Combo2})
+        ui::keepTypingAsTyped(combo);
     ui->Provider->setCurrentIndex(-1);
     ui->Provider->setEditText(QStringLiteral("Select Your Provider"));
     for (int day = 1; day <= 31; ++day)

@@ -51,6 +51,8 @@ private slots:
     void addAccountRefusalsInOrder();
     void addAccountRefusesRemovedCompany();
     void addAccountContinuesIntoRefreshedMainWindow();
+    void typedProviderStoredAsTyped_data();
+    void typedProviderStoredAsTyped();
 
 private:
     Company *openCompany();
@@ -417,11 +419,14 @@ void tst_setup_wizard::phoneStepStartsOverForAnotherAccount()
         click(step, "Command1");
     }
     type(step, "Alias", "typed for Alpha");
+    choose(step, "Combo4", 0); // "U" into the off-peak box
 
     QCOMPARE(Aliases::open(b, accB, "3", "Beta"), step);
     QCOMPARE(boxText(step, "Alias"), QString());
     QCOMPARE(boxText(step, "PlanName"), QString());
+    QCOMPARE(comboText(step, "Combo4"), QString());
     QCOMPARE(shown(step, "GroupID"), QString("----"));
+    QCOMPARE(shown(step, "SubPhoneID"), QString("Ind"));
     QCOMPARE(control<QListWidget>(step, "LstAlias")->count(), 0);
     QTRY_COMPARE(boxText(step, "Text1"), QString("3"));
     QCOMPARE(boxText(step, "Text2"), QString("1"));
@@ -535,6 +540,44 @@ void tst_setup_wizard::addAccountContinuesIntoRefreshedMainWindow()
     QTRY_COMPARE(items(control<QComboBox>(main, "Combo2")), (QStringList{"OLD-1", "NEW-1"}));
     QVERIFY(main->isVisible());
     QTRY_VERIFY(!ui::findWindow<Congrats>());
+}
+
+void tst_setup_wizard::typedProviderStoredAsTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("start of an item") << "Spr";
+    QTest::newRow("an item in other letters") << "verizon";
+}
+
+// Typing in an active window, then leaving the box: neither completion nor the end of typing
+// turns the text into one of the items.
+void tst_setup_wizard::typedProviderStoredAsTyped()
+{
+    QFETCH(QString, typed);
+    auto typeAndLeave = [](QWidget *w, const char *combo, const char *next, const QString &text) {
+        QApplication::setActiveWindow(w);
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        typeInCombo(w, combo, text);
+        QCOMPARE(comboText(w, combo), text);
+        type(w, next, "ACC-1");
+        QCOMPARE(comboText(w, combo), text);
+    };
+
+    Company *w = openCompany();
+    typeAndLeave(w, "Provider", "Account", typed);
+    choose(w, "Combo2", 0);
+    click(w, "Command1");
+    QVERIFY(waitForPhoneStep("1"));
+    QCOMPARE(fx->rows("SELECT service FROM Account"), (QList<QStringList>{{typed}}));
+
+    AddAccount *more = ui::openWindow<AddAccount>();
+    more->preselectCompany(fx->rows("SELECT companyid FROM Company")[0][0]);
+    ui::bringToFront(more);
+    typeAndLeave(more, "Combo4", "Text2", typed);
+    choose(more, "Combo2", 0);
+    click(more, "Command1");
+    QCOMPARE(fx->dialogs.takeTexts(), QStringList());
+    QCOMPARE(fx->rows("SELECT service FROM Account ORDER BY accountid"), (QList<QStringList>{{typed}, {typed}}));
 }
 
 QTEST_MAIN(tst_setup_wizard)
