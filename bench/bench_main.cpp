@@ -10,8 +10,8 @@
 // milliseconds it measured (wrap plain work in elapsedMs); `prepare` runs untimed before each run.
 
 #include "app/removal_records.h"
-#include "fill_timing.h"
 #include "data/database.h"
+#include "fill_timing.h"
 #include "support/fixture.h"
 
 #include <QApplication>
@@ -58,8 +58,7 @@ double elapsedMs(const std::function<void()> &work)
 QSqlQuery prepared(data::Connection &c, const QString &sql)
 {
     QSqlQuery q(c.db());
-    if (!q.prepare(sql))
-        fail(QStringLiteral("cannot prepare: ") + sql);
+    if (!q.prepare(sql)) fail(QStringLiteral("cannot prepare: ") + sql);
     return q;
 }
 
@@ -67,8 +66,7 @@ void execBound(QSqlQuery &q, const QVariantList &values)
 {
     for (int i = 0; i < values.size(); ++i)
         q.bindValue(i, values[i]);
-    if (!q.exec())
-        fail(QStringLiteral("an insert failed while building the database"));
+    if (!q.exec()) fail(QStringLiteral("an insert failed while building the database"));
 }
 
 struct Seed
@@ -85,27 +83,33 @@ Seed buildDatabase()
     Seed s;
     s.coId = data::AddRowAndReadId(c, "Company", {{"companyname", "Bench Co"}}, "companyid");
     s.accId = data::AddRowAndReadId(
-        c, "Account", {{"companyid", s.coId}, {"account", "100-200"}, {"service", "Verizon"}, {"billcycle", "15"}},
+        c, "Account",
+        {{"companyid", s.coId}, {"account", "100-200"}, {"service", "Verizon"}, {"billcycle", "15"}},
         "accountid");
 
-    QSqlQuery phone = prepared(c, "INSERT INTO Phone (companyid, accountid, alias, phonenumber, dcid, pkmins, "
-                                  "opkmins, m2mins, groupid, subphoneid) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    QSqlQuery feature = prepared(c, "INSERT INTO Feature (phoneid, voicemail, callerid, roaming, insurance, web, "
-                                    "textmessaging, roadsideassist, callrestrictions) "
-                                    "VALUES (?, '0', '0', '0', '0', '0', '0', '0', '0')");
-    QSqlQuery cost = prepared(c, "INSERT INTO Cost (phoneid, companyid, accountid, month, year, amount, type, "
-                                 "description) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
-    QSqlQuery usage = prepared(c, "INSERT INTO Usage (phoneid, companyid, month, year, costid, peak, offpeak, m2m) "
-                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
-    QSqlQuery problem = prepared(c, "INSERT INTO Problem (phoneid, companyid, month, year, description, solved, "
-                                    "fix, costid) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    QSqlQuery phone =
+        prepared(c, "INSERT INTO Phone (companyid, accountid, alias, phonenumber, dcid, pkmins, "
+                    "opkmins, m2mins, groupid, subphoneid) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    QSqlQuery feature =
+        prepared(c, "INSERT INTO Feature (phoneid, voicemail, callerid, roaming, insurance, web, "
+                    "textmessaging, roadsideassist, callrestrictions) "
+                    "VALUES (?, '0', '0', '0', '0', '0', '0', '0', '0')");
+    QSqlQuery cost =
+        prepared(c, "INSERT INTO Cost (phoneid, companyid, accountid, month, year, amount, type, "
+                    "description) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    QSqlQuery usage =
+        prepared(c, "INSERT INTO Usage (phoneid, companyid, month, year, costid, peak, offpeak, m2m) "
+                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    QSqlQuery problem =
+        prepared(c, "INSERT INTO Problem (phoneid, companyid, month, year, description, solved, "
+                    "fix, costid) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
     const QString service = QStringLiteral("Service");
     const QString na = QStringLiteral("NA");
     for (int i = 0; i < kPhones; ++i) {
         const QString group = i % 4 == 0 ? QString::number(1 + i % 100) : QStringLiteral("0");
-        execBound(phone, {s.coId, s.accId, QStringLiteral("User %1").arg(i), QStringLiteral("555-01-%1").arg(i),
-                          na, QStringLiteral("500"), QStringLiteral("1000"), QStringLiteral("0"), group,
-                          QString::number(i % 7)});
+        execBound(phone, {s.coId, s.accId, QStringLiteral("User %1").arg(i),
+                          QStringLiteral("555-01-%1").arg(i), na, QStringLiteral("500"),
+                          QStringLiteral("1000"), QStringLiteral("0"), group, QString::number(i % 7)});
         const QString phoneId = QString::number(phone.lastInsertId().toLongLong());
         execBound(feature, {phoneId});
         for (int m = 0; m < kMonths; ++m) {
@@ -115,7 +119,8 @@ Seed buildDatabase()
             const QString costId = QString::number(cost.lastInsertId().toLongLong());
             const QString peak = (i + m) % 5 == 0 ? QStringLiteral("%1.5").arg((i * 37 + m * 11) % 900)
                                                   : QString::number((i * 37 + m * 11) % 900);
-            execBound(usage, {phoneId, s.coId, month, year, costId, peak, QStringLiteral("120"), QStringLiteral("30")});
+            execBound(usage, {phoneId, s.coId, month, year, costId, peak, QStringLiteral("120"),
+                              QStringLiteral("30")});
         }
         if (i % kPhonesPerOpenProblem == 0)
             execBound(problem, {phoneId, s.coId, QStringLiteral("6"), QStringLiteral("2026"),
@@ -152,8 +157,8 @@ double timePerPhoneFigures(const QString &accId)
             open += q.value(3).toLongLong();
         }
     });
-    if (phones != kPhones || usageRows != qlonglong(kPhones) * kMonths || open != kPhones / kPhonesPerOpenProblem ||
-        peakSum <= 0)
+    if (phones != kPhones || usageRows != qlonglong(kPhones) * kMonths ||
+        open != kPhones / kPhonesPerOpenProblem || peakSum <= 0)
         fail(QStringLiteral("the per-phone statement gave %1 phones, %2 usage rows, %3 open problems")
                  .arg(phones)
                  .arg(usageRows)
@@ -175,8 +180,7 @@ std::vector<Timing> timings(const QString &dbFile, const QString &seedFile, cons
 {
     const auto restore = [dbFile, seedFile] {
         QFile::remove(dbFile);
-        if (!QFile::copy(seedFile, dbFile))
-            fail(QStringLiteral("cannot restore the built database"));
+        if (!QFile::copy(seedFile, dbFile)) fail(QStringLiteral("cannot restore the built database"));
     };
     return {
         {"per-phone figures, one statement", restore, [seed] { return timePerPhoneFigures(seed.accId); }},
@@ -196,8 +200,7 @@ double median(std::vector<double> v)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 5;
 
@@ -212,8 +215,7 @@ int main(int argc, char **argv)
         } catch (const data::DbError &e) {
             fail(QStringLiteral("building the database failed: ") + QString::fromUtf8(e.what()));
         }
-        if (!QFile::copy(fx.databaseFile(), seedFile))
-            fail(QStringLiteral("cannot keep the built database"));
+        if (!QFile::copy(fx.databaseFile(), seedFile)) fail(QStringLiteral("cannot keep the built database"));
         std::printf("working database: %d phones in one account, %d usage and %d cost rows, %d open problems "
                     "(built in %.0f ms)\n",
                     kPhones, kPhones * kMonths, kPhones * kMonths, kPhones / kPhonesPerOpenProblem, ms);
@@ -232,12 +234,12 @@ int main(int argc, char **argv)
                 try {
                     ms.push_back(t.run());
                 } catch (const data::DbError &e) {
-                    fail(QStringLiteral("%1 failed: %2").arg(QLatin1String(t.name), QString::fromUtf8(e.what())));
+                    fail(QStringLiteral("%1 failed: %2")
+                             .arg(QLatin1String(t.name), QString::fromUtf8(e.what())));
                 }
             }
             const double m = median(ms);
-            if (first == 0)
-                first = m;
+            if (first == 0) first = m;
             std::printf("%-9s %-36s %10.1f %7.1fx\n", backendName, t.name, m, m / first);
             std::fflush(stdout);
         }

@@ -23,7 +23,8 @@ double timeMainWindowFill(int expectedPhones)
     main->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (listed != expectedPhones) {
-        std::fprintf(stderr, "airsteward_bench: the main window listed %d of %d phones\n", listed, expectedPhones);
+        std::fprintf(stderr, "airsteward_bench: the main window listed %d of %d phones\n", listed,
+                     expectedPhones);
         std::exit(1);
     }
     return ms;

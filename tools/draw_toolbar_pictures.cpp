@@ -19,7 +19,8 @@ void person(QPainter &p, QPointF at, double scale, QColor colour)
     p.setBrush(colour);
     p.drawEllipse(QPointF(at.x(), at.y() - 9 * scale), 6 * scale, 6 * scale);
     QPainterPath body;
-    body.addRoundedRect(QRectF(at.x() - 10 * scale, at.y() - 1 * scale, 20 * scale, 16 * scale), 6 * scale, 6 * scale);
+    body.addRoundedRect(QRectF(at.x() - 10 * scale, at.y() - 1 * scale, 20 * scale, 16 * scale), 6 * scale,
+                        6 * scale);
     p.drawPath(body);
 }
 
@@ -30,8 +31,7 @@ void badge(QPainter &p, QColor colour, bool plus)
     p.drawEllipse(QPointF(40, 40), 11, 11);
     p.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(34, 40), QPointF(46, 40));
-    if (plus)
-        p.drawLine(QPointF(40, 34), QPointF(40, 46));
+    if (plus) p.drawLine(QPointF(40, 34), QPointF(40, 46));
 }
 
 void axes(QPainter &p)
@@ -65,8 +65,16 @@ int main(int argc, char *argv[])
     QDir().mkpath(dir);
 
     const QList<QPair<QString, std::function<void(QPainter &)>>> pictures = {
-        {"add_user", [](QPainter &p) { person(p, {22, 24}, 1.3, kBlue); badge(p, kGreen, true); }},
-        {"remove_user", [](QPainter &p) { person(p, {22, 24}, 1.3, kBlue); badge(p, kRed, false); }},
+        {"add_user",
+         [](QPainter &p) {
+             person(p, {22, 24}, 1.3, kBlue);
+             badge(p, kGreen, true);
+         }},
+        {"remove_user",
+         [](QPainter &p) {
+             person(p, {22, 24}, 1.3, kBlue);
+             badge(p, kRed, false);
+         }},
         {"edit_user",
          [](QPainter &p) {
              person(p, {20, 24}, 1.3, kBlue);

@@ -50,8 +50,7 @@ QRect rectOf(QWidget *window, const QString &name)
 // the rightmost marked control, the picture widened where the column needs it.
 QImage picture(QWidget *window, const QList<Marker> &markers)
 {
-    if (QWidget *focused = window->focusWidget())
-        focused->clearFocus(); // no text cursor in the picture
+    if (QWidget *focused = window->focusWidget()) focused->clearFocus(); // no text cursor in the picture
     const QPixmap shot = window->grab();
     QList<QRect> rows;
     int right = 0;
@@ -75,7 +74,8 @@ QImage picture(QWidget *window, const QList<Marker> &markers)
     bold.setBold(true);
     p.setFont(bold);
     p.setPen(Qt::white);
-    p.drawText(QRect(8, 0, width - 16, kCaptionHeight), Qt::AlignLeft | Qt::AlignVCenter, window->windowTitle());
+    p.drawText(QRect(8, 0, width - 16, kCaptionHeight), Qt::AlignLeft | Qt::AlignVCenter,
+               window->windowTitle());
     p.drawPixmap(0, kCaptionHeight, shot);
     p.setPen(QColor(90, 90, 90));
     p.drawRect(0, 0, width - 1, image.height() - 1);
@@ -98,8 +98,7 @@ QImage companyStep()
     // The dealer id is kept in a box the step never shows; the picture shows it so that its topic
     // has a field to point at.
     for (const char *name : {"captionDealerID", "DealerID", "Label10"})
-        if (auto *c = w->findChild<QWidget *>(QLatin1String(name)))
-            c->setVisible(true);
+        if (auto *c = w->findChild<QWidget *>(QLatin1String(name))) c->setVisible(true);
     w->show();
     w->adjustSize();
     settle(100);
@@ -148,7 +147,6 @@ int main(int argc, char **argv)
     bool ok = companyStep().save(out.filePath(QStringLiteral("CompanyTutorial.png")), "PNG");
     ok = aliasStep().save(out.filePath(QStringLiteral("AliasTutorial.png")), "PNG") && ok;
     ui::closeAllWindows();
-    if (!ok)
-        std::fprintf(stderr, "could not write the pictures into %s\n", argv[1]);
+    if (!ok) std::fprintf(stderr, "could not write the pictures into %s\n", argv[1]);
     return ok ? 0 : 1;
 }

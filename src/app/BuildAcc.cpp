@@ -5,8 +5,9 @@
 
 #include <cmath>
 
-BuildAcc::BuildAcc() : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint),
-                       ui(std::make_unique<Ui::BuildAcc>())
+BuildAcc::BuildAcc()
+    : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint),
+      ui(std::make_unique<Ui::BuildAcc>())
 {
     ui->setupUi(this);
     QFont big = ui->Label2->font();
@@ -20,13 +21,34 @@ BuildAcc::BuildAcc() : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool | Qt:
 
 BuildAcc::~BuildAcc() = default;
 
-void BuildAcc::setMessage(const QString &message) { ui->Label2->setText(message); }
-QString BuildAcc::message() const { return ui->Label2->text(); }
-void BuildAcc::armSelfClose() { Timer2.start(); }
-void BuildAcc::disarmSelfClose() { Timer2.stop(); }
-void BuildAcc::hideBar() { ui->ProgressBar1->setVisible(false); }
-bool BuildAcc::barVisible() const { return !ui->ProgressBar1->isHidden(); }
-int BuildAcc::progress() const { return ui->ProgressBar1->value(); }
+void BuildAcc::setMessage(const QString &message)
+{
+    ui->Label2->setText(message);
+}
+QString BuildAcc::message() const
+{
+    return ui->Label2->text();
+}
+void BuildAcc::armSelfClose()
+{
+    Timer2.start();
+}
+void BuildAcc::disarmSelfClose()
+{
+    Timer2.stop();
+}
+void BuildAcc::hideBar()
+{
+    ui->ProgressBar1->setVisible(false);
+}
+bool BuildAcc::barVisible() const
+{
+    return !ui->ProgressBar1->isHidden();
+}
+int BuildAcc::progress() const
+{
+    return ui->ProgressBar1->value();
+}
 
 void BuildAcc::setProgress(double value)
 {

@@ -23,8 +23,7 @@ void DlrInfo::Form_Load()
         return;
     }
     // Without a dealer row the labels keep their design texts.
-    if (!dealer)
-        return;
+    if (!dealer) return;
     ui->Label1->setText(dealer->dealername);
     ui->Label5->setText(dealer->dealerid);
     ui->Label2->setText(dealer->address);

@@ -61,9 +61,11 @@ FrmTerminology::~FrmTerminology() = default;
 
 void FrmTerminology::List1_Click(int row)
 {
-    if (row < 0 || row >= int(std::size(kTerms)))
-        return;
+    if (row < 0 || row >= int(std::size(kTerms))) return;
     ui->Label1->setText(QString::fromUtf8(kTerms[row].text));
 }
 
-void FrmTerminology::Close_Click() { close(); }
+void FrmTerminology::Close_Click()
+{
+    close();
+}

@@ -12,9 +12,9 @@
 #include "ui_common/column_scroll.h"
 #include "ui_common/dialogs.h"
 #include "ui_common/program.h"
+#include "ui_common/timers.h"
 #include "ui_common/typed_combo.h"
 #include "ui_common/window_registry.h"
-#include "ui_common/timers.h"
 
 #include "ui_frmMain.h"
 
@@ -31,12 +31,18 @@ struct Picture
     const char *file;
 };
 const Picture kPictures[] = {
-    {"Image3", "AddUser", "add_user"},          {"Image2", "RemoveUser", "remove_user"},
-    {"Image4", "EditUser", "edit_user"},        {"Image5", "Repair", "repair"},
-    {"Image6", "MnuExpense", "expense"},        {"Image7", "UserSummary", "user_summary"},
-    {"Image8", "GroupManager", "group_summary"}, {"Image9", "UserExpense", "user_expense_chart"},
-    {"Image10", "ExpenseGroup", "group_expense_chart"}, {"Image11", "UserUsage", "user_usage_graph"},
-    {"Image12", "UsageGroup", "group_usage_graph"},     {"Image1", "MessageCenter", "message_center"},
+    {"Image3", "AddUser", "add_user"},
+    {"Image2", "RemoveUser", "remove_user"},
+    {"Image4", "EditUser", "edit_user"},
+    {"Image5", "Repair", "repair"},
+    {"Image6", "MnuExpense", "expense"},
+    {"Image7", "UserSummary", "user_summary"},
+    {"Image8", "GroupManager", "group_summary"},
+    {"Image9", "UserExpense", "user_expense_chart"},
+    {"Image10", "ExpenseGroup", "group_expense_chart"},
+    {"Image11", "UserUsage", "user_usage_graph"},
+    {"Image12", "UsageGroup", "group_usage_graph"},
+    {"Image1", "MessageCenter", "message_center"},
 };
 
 void initToolbarPictures();
@@ -44,7 +50,10 @@ void initToolbarPictures();
 } // namespace
 
 // The toolbar pictures live in a resource of the static core library, registered by hand.
-static void registerToolbarResource() { Q_INIT_RESOURCE(toolbar); }
+static void registerToolbarResource()
+{
+    Q_INIT_RESOURCE(toolbar);
+}
 
 namespace {
 void initToolbarPictures()
@@ -60,7 +69,8 @@ void initToolbarPictures()
 frmMain::frmMain() : QMainWindow(nullptr), ui(std::make_unique<Ui::frmMain>())
 {
     ui->setupUi(this);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
 
     ui->Label14->setText(data::settings::helpSiteAddress());
     ui->List12->setStyleSheet(QStringLiteral("QListWidget { color: red; }"));
@@ -143,10 +153,22 @@ void frmMain::wireCommands()
             action->setEnabled(false);
 }
 
-QString frmMain::coId() const { return ui->Label16->text(); }
-QString frmMain::accId() const { return ui->Label18->text(); }
-QString frmMain::company() const { return ui->Label10->text(); }
-QString frmMain::account() const { return ui->Label12->text(); }
+QString frmMain::coId() const
+{
+    return ui->Label16->text();
+}
+QString frmMain::accId() const
+{
+    return ui->Label18->text();
+}
+QString frmMain::company() const
+{
+    return ui->Label10->text();
+}
+QString frmMain::account() const
+{
+    return ui->Label12->text();
+}
 
 int frmMain::selectedRow() const
 {
@@ -172,7 +194,10 @@ QString frmMain::selectedGroupMark() const
     return row < 0 || row >= ui->List8->count() ? QString() : ui->List8->item(row)->text();
 }
 
-void frmMain::requestRefresh() { Timer1.start(); }
+void frmMain::requestRefresh()
+{
+    Timer1.start();
+}
 
 QList<QListWidget *> frmMain::userColumns() const
 {
@@ -259,8 +284,7 @@ void frmMain::FillUserList(const QList<app::UserRow> &rows)
 
 void frmMain::Combo1_Click(int index)
 {
-    if (index < 0 || index >= ui->List5->count())
-        return;
+    if (index < 0 || index >= ui->List5->count()) return;
     app::ShowPleaseWait(QStringLiteral("Filtering Users..."), app::PleaseWaitClosing::SelfClosing, true);
     ui->Label16->setText(ui->List5->item(index)->text());
     ui->Label10->setText(ui->Combo1->itemText(index));
@@ -288,8 +312,7 @@ void frmMain::Combo1_Click(int index)
 
 void frmMain::Combo2_Click(int index)
 {
-    if (index < 0 || index >= ui->List13->count())
-        return;
+    if (index < 0 || index >= ui->List13->count()) return;
     app::ShowPleaseWait(QStringLiteral("Filtering Users..."), app::PleaseWaitClosing::SelfClosing, true);
     ui->Label18->setText(ui->List13->item(index)->text());
     const QString chosen = ui->Combo2->itemText(index);
@@ -322,16 +345,14 @@ void frmMain::Timer1_Timer()
 
 bool frmMain::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == ui->List1->viewport() && event->type() == QEvent::MouseButtonDblClick)
-        List1_DblClick();
+    if (watched == ui->List1->viewport() && event->type() == QEvent::MouseButtonDblClick) List1_DblClick();
     return QMainWindow::eventFilter(watched, event);
 }
 
 void frmMain::List1_DblClick()
 {
     // Runs Tools > "User Summary", guard included.
-    if (ui->UserSummary->isEnabled())
-        ui->UserSummary->trigger();
+    if (ui->UserSummary->isEnabled()) ui->UserSummary->trigger();
 }
 
 bool frmMain::RequireSelectedUser()
@@ -346,8 +367,7 @@ bool frmMain::RequireSelectedUser()
 void frmMain::runCommand(const app::Command &command)
 {
     if (command.guard != app::Guard::None) {
-        if (!RequireSelectedUser())
-            return;
+        if (!RequireSelectedUser()) return;
         if (command.guard == app::Guard::GroupedUser && selectedGroupMark() == QLatin1String("-")) {
             ui::ShowMessage(QStringLiteral("Please Select A Grouped User..."));
             return;
@@ -358,23 +378,35 @@ void frmMain::runCommand(const app::Command &command)
     for (const app::HolderCopy &h : command.holders) {
         QString value;
         switch (h.value) {
-        case app::ContextValue::CoID: value = coId(); break;
-        case app::ContextValue::AccID: value = accId(); break;
-        case app::ContextValue::Company: value = company(); break;
-        case app::ContextValue::Account: value = account(); break;
-        case app::ContextValue::AccountWithPrefix: value = QStringLiteral("Acc. #: ") + account(); break;
-        case app::ContextValue::PhoneID: value = selectedPhoneId(); break;
-        case app::ContextValue::Alias: value = selectedAlias(); break;
+        case app::ContextValue::CoID:
+            value = coId();
+            break;
+        case app::ContextValue::AccID:
+            value = accId();
+            break;
+        case app::ContextValue::Company:
+            value = company();
+            break;
+        case app::ContextValue::Account:
+            value = account();
+            break;
+        case app::ContextValue::AccountWithPrefix:
+            value = QStringLiteral("Acc. #: ") + account();
+            break;
+        case app::ContextValue::PhoneID:
+            value = selectedPhoneId();
+            break;
+        case app::ContextValue::Alias:
+            value = selectedAlias();
+            break;
         }
         copies << qMakePair(QString::fromLatin1(h.holder), value);
     }
     QWidget *target = command.open();
-    if (command.order == app::HolderOrder::ShowFirst)
-        ui::bringToFront(target);
+    if (command.order == app::HolderOrder::ShowFirst) ui::bringToFront(target);
     for (const auto &[holder, value] : copies)
         ui::setHolder(target, holder, value);
-    if (command.order == app::HolderOrder::HoldersFirst)
-        ui::bringToFront(target);
+    if (command.order == app::HolderOrder::HoldersFirst) ui::bringToFront(target);
 }
 
 void frmMain::FileExit_Click()
@@ -383,12 +415,14 @@ void frmMain::FileExit_Click()
     ui::endProgram();
 }
 
-void frmMain::Refresh_Click() { requestRefresh(); }
+void frmMain::Refresh_Click()
+{
+    requestRefresh();
+}
 
 void frmMain::RemoveUser_Click()
 {
-    if (!RequireSelectedUser())
-        return;
+    if (!RequireSelectedUser()) return;
     const QString phoneId = selectedPhoneId();
     if (!ui::AskYesNo(QStringLiteral("Warning! This will completely remove this user from your system!  "
                                      "Would you like to continue?"),
@@ -412,8 +446,7 @@ void frmMain::removeCurrent(const QString &key, const QString &refusal, const QS
         ui::ShowMessage(refusal);
         return;
     }
-    if (!ui::AskYesNo(question, title))
-        return;
+    if (!ui::AskYesNo(question, title)) return;
     try {
         remove(key);
     } catch (const data::DbError &) {
@@ -426,7 +459,8 @@ void frmMain::RemoveCo_Click()
 {
     removeCurrent(coId(), QStringLiteral("Please Select A Company..."),
                   QStringLiteral("Are You Sure You Want To Completely Remove This Company?"), QString(),
-                  &app::removeCompany, QStringLiteral("The Company Could Not Be Removed, Nothing Was Deleted..."));
+                  &app::removeCompany,
+                  QStringLiteral("The Company Could Not Be Removed, Nothing Was Deleted..."));
 }
 
 void frmMain::RemoveAcc_Click()
@@ -437,12 +471,14 @@ void frmMain::RemoveAcc_Click()
                   QStringLiteral("The Account Could Not Be Removed, Nothing Was Deleted..."));
 }
 
-void frmMain::AddUser_Click() { AddNewUser::openForAdd(accId(), coId()); }
+void frmMain::AddUser_Click()
+{
+    AddNewUser::openForAdd(accId(), coId());
+}
 
 void frmMain::EditUser_Click()
 {
-    if (!RequireSelectedUser())
-        return;
+    if (!RequireSelectedUser()) return;
     AddNewUser::openForEdit(accId(), coId(), selectedPhoneId());
 }
 

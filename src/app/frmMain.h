@@ -69,8 +69,8 @@ private:
     void wireCommands();
     void runCommand(const app::Command &command);
     // Removes the current company or account after its question; refuses an empty key.
-    void removeCurrent(const QString &key, const QString &refusal, const QString &question, const QString &title,
-                       void (*remove)(const QString &), const QString &failure);
+    void removeCurrent(const QString &key, const QString &refusal, const QString &question,
+                       const QString &title, void (*remove)(const QString &), const QString &failure);
 
     std::unique_ptr<Ui::frmMain> ui;
     QTimer Timer3;

@@ -6,12 +6,13 @@
 #include "setup/Company.h"
 #include "ui_common/dialogs.h"
 #include "ui_common/program.h"
-#include "ui_common/window_registry.h"
 #include "ui_common/timers.h"
+#include "ui_common/window_registry.h"
 
 #include "ui_frmSplash.h"
 
-frmSplash::frmSplash() : QWidget(nullptr, Qt::Dialog | Qt::FramelessWindowHint), ui(std::make_unique<Ui::frmSplash>())
+frmSplash::frmSplash()
+    : QWidget(nullptr, Qt::Dialog | Qt::FramelessWindowHint), ui(std::make_unique<Ui::frmSplash>())
 {
     ui->setupUi(this);
     QFont title = ui->heading->font();
@@ -60,7 +61,6 @@ void frmSplash::Timer1_Timer()
 void frmSplash::Timer2_Timer()
 {
     Timer2.stop();
-    if (frmMain *main = ui::findWindow<frmMain>())
-        main->show();
+    if (frmMain *main = ui::findWindow<frmMain>()) main->show();
     close();
 }

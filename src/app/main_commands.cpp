@@ -11,7 +11,10 @@
 namespace app {
 
 namespace {
-template <class T> QWidget *opener() { return ui::openWindow<T>(); }
+template <class T> QWidget *opener()
+{
+    return ui::openWindow<T>();
+}
 } // namespace
 
 const QList<Command> &openingCommands()

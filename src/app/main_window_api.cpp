@@ -9,8 +9,7 @@ namespace app {
 std::optional<MainContext> liveMainContext()
 {
     const frmMain *main = ui::findWindow<frmMain>();
-    if (!main)
-        return std::nullopt;
+    if (!main) return std::nullopt;
     return MainContext{main->coId(), main->accId(), main->company(), main->account()};
 }
 
@@ -22,7 +21,10 @@ void RefreshMainWindow()
         ui::openWindow<frmMain>(); // created hidden, it fills itself
 }
 
-void showMainWindow() { ui::bringToFront(ui::openWindow<frmMain>()); }
+void showMainWindow()
+{
+    ui::bringToFront(ui::openWindow<frmMain>());
+}
 
 bool mainWindowShown()
 {
@@ -38,8 +40,7 @@ void ShowPleaseWait(const QString &message, PleaseWaitClosing closing, bool hide
         w->armSelfClose();
     else
         w->disarmSelfClose();
-    if (hideBar)
-        w->hideBar();
+    if (hideBar) w->hideBar();
     w->show();
 }
 
@@ -53,8 +54,7 @@ void HidePleaseWait()
 
 void setPleaseWaitProgress(double value)
 {
-    if (BuildAcc *w = ui::findWindow<BuildAcc>())
-        w->setProgress(value);
+    if (BuildAcc *w = ui::findWindow<BuildAcc>()) w->setProgress(value);
 }
 
 } // namespace app

@@ -9,9 +9,11 @@ namespace app {
 QList<CompanyItem> readCompanies(data::Connection &c)
 {
     QList<CompanyItem> out;
-    QSqlQuery q = c.exec(QStringLiteral("SELECT companyid, companyname FROM Company ORDER BY CompanyName ASC"));
+    QSqlQuery q =
+        c.exec(QStringLiteral("SELECT companyid, companyname FROM Company ORDER BY CompanyName ASC"));
     while (q.next())
-        out << CompanyItem{data::text(q, QStringLiteral("companyid")), data::text(q, QStringLiteral("companyname"))};
+        out << CompanyItem{data::text(q, QStringLiteral("companyid")),
+                           data::text(q, QStringLiteral("companyname"))};
     return out;
 }
 
@@ -39,22 +41,19 @@ std::optional<AccountItem> readAccount(data::Connection &c, const QString &accou
     QSqlQuery q = c.exec(
         QStringLiteral("SELECT accountid, account, billcycle, service FROM Account WHERE accountid = ?"),
         {data::key(accountId)});
-    if (!q.next())
-        return std::nullopt;
+    if (!q.next()) return std::nullopt;
     return accountFrom(q);
 }
 
 QString groupMark(const QString &groupId, const QString &subPhoneId)
 {
-    if (data::LeadingNumber(groupId) == 0)
-        return QStringLiteral("-");
+    if (data::LeadingNumber(groupId) == 0) return QStringLiteral("-");
     return groupId + QLatin1Char('.') + subPhoneId;
 }
 
 QString averagePeakText(double peakSum, int months)
 {
-    if (months == 0)
-        return QStringLiteral("NA");
+    if (months == 0) return QStringLiteral("NA");
     return data::NumberText(data::NearestEven(peakSum / months, 1));
 }
 
@@ -70,9 +69,10 @@ QList<UserRow> readUserRows(data::Connection &c, const QString &accountId, Phone
     };
     QHash<QString, Figures> figures;
     {
-        QSqlQuery q = c.exec(QStringLiteral("SELECT u.phoneid, u.peak FROM Usage u WHERE u.phoneid IN "
-                                            "(SELECT CAST(p.phoneid AS TEXT) FROM Phone p WHERE p.accountid = ?)"),
-                             {accountId});
+        QSqlQuery q =
+            c.exec(QStringLiteral("SELECT u.phoneid, u.peak FROM Usage u WHERE u.phoneid IN "
+                                  "(SELECT CAST(p.phoneid AS TEXT) FROM Phone p WHERE p.accountid = ?)"),
+                   {accountId});
         while (q.next()) {
             Figures &f = figures[q.value(0).toString()];
             f.peakSum += data::LeadingNumber(q.value(1).toString());
@@ -88,12 +88,14 @@ QList<UserRow> readUserRows(data::Connection &c, const QString &accountId, Phone
             figures[q.value(0).toString()].openProblem = true;
     }
 
-    const QString orderBy = order == PhoneOrder::ByGroup ? QStringLiteral(" ORDER BY groupid ASC, subphoneid ASC")
-                                                         : QStringLiteral(" ORDER BY phoneid");
-    QSqlQuery q = c.exec(QStringLiteral("SELECT phoneid, alias, phonenumber, dcid, groupid, subphoneid FROM Phone "
-                                        "WHERE accountid = ?") +
-                             orderBy,
-                         {accountId});
+    const QString orderBy = order == PhoneOrder::ByGroup
+                                ? QStringLiteral(" ORDER BY groupid ASC, subphoneid ASC")
+                                : QStringLiteral(" ORDER BY phoneid");
+    QSqlQuery q =
+        c.exec(QStringLiteral("SELECT phoneid, alias, phonenumber, dcid, groupid, subphoneid FROM Phone "
+                              "WHERE accountid = ?") +
+                   orderBy,
+               {accountId});
     QList<UserRow> out;
     while (q.next()) {
         UserRow r;
@@ -101,7 +103,8 @@ QList<UserRow> readUserRows(data::Connection &c, const QString &accountId, Phone
         r.alias = data::text(q, QStringLiteral("alias"));
         r.phonenumber = data::text(q, QStringLiteral("phonenumber"));
         r.dcid = data::text(q, QStringLiteral("dcid"));
-        r.group = groupMark(data::text(q, QStringLiteral("groupid")), data::text(q, QStringLiteral("subphoneid")));
+        r.group =
+            groupMark(data::text(q, QStringLiteral("groupid")), data::text(q, QStringLiteral("subphoneid")));
         const Figures f = figures.value(r.phoneId);
         r.repair = f.openProblem ? QStringLiteral("X") : QStringLiteral(" ");
         r.avgPeak = averagePeakText(f.peakSum, f.months);

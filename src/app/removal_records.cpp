@@ -15,7 +15,8 @@ void removePhonesWhere(data::Connection &c, const char *column, const QString &v
     const QString phones =
         QStringLiteral("SELECT CAST(phoneid AS TEXT) FROM Phone WHERE %1 = ?").arg(QLatin1String(column));
     for (const char *table : tables)
-        c.exec(QStringLiteral("DELETE FROM %1 WHERE phoneid IN (%2)").arg(QLatin1String(table), phones), {value});
+        c.exec(QStringLiteral("DELETE FROM %1 WHERE phoneid IN (%2)").arg(QLatin1String(table), phones),
+               {value});
     c.exec(QStringLiteral("DELETE FROM Phone WHERE %1 = ?").arg(QLatin1String(column)), {value});
 }
 

@@ -12,9 +12,18 @@ QDateTime &fixedTime()
 }
 } // namespace
 
-QDateTime now() { return fixedTime().isValid() ? fixedTime() : QDateTime::currentDateTime(); }
-QDate today() { return now().date(); }
-void setFixed(const QDateTime &when) { fixedTime() = when; }
+QDateTime now()
+{
+    return fixedTime().isValid() ? fixedTime() : QDateTime::currentDateTime();
+}
+QDate today()
+{
+    return now().date();
+}
+void setFixed(const QDateTime &when)
+{
+    fixedTime() = when;
+}
 
 QString generalDateText(const QDateTime &when)
 {

@@ -12,7 +12,10 @@
 #include <QSqlRecord>
 
 // The schema texts live in a resource of this static library, which must be registered by hand.
-static void initSchemaResource() { Q_INIT_RESOURCE(schema); }
+static void initSchemaResource()
+{
+    Q_INIT_RESOURCE(schema);
+}
 
 namespace data {
 
@@ -32,14 +35,15 @@ QString readResource(const QString &path)
     }();
     Q_UNUSED(registered);
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw DbError("the schema text is missing");
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) throw DbError("the schema text is missing");
     return QString::fromUtf8(f.readAll());
 }
 
 } // namespace
 
-Connection::Connection(QSqlDatabase db) : m_db(std::move(db)), m_name(m_db.connectionName()) {}
+Connection::Connection(QSqlDatabase db) : m_db(std::move(db)), m_name(m_db.connectionName())
+{
+}
 
 Connection::Connection(Connection &&other) noexcept : m_db(std::move(other.m_db)), m_name(other.m_name)
 {
@@ -49,8 +53,7 @@ Connection::Connection(Connection &&other) noexcept : m_db(std::move(other.m_db)
 
 Connection::~Connection()
 {
-    if (m_name.isEmpty())
-        return;
+    if (m_name.isEmpty()) return;
     m_db.close();
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_name);
@@ -66,12 +69,10 @@ Connection Connection::local()
     }
     const QString file = settings::localFile();
     const bool fresh = !QFileInfo::exists(file);
-    if (fresh)
-        QDir().mkpath(QFileInfo(file).absolutePath());
+    if (fresh) QDir().mkpath(QFileInfo(file).absolutePath());
     Connection c(QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nextConnectionName()));
     c.m_db.setDatabaseName(file);
-    if (!c.m_db.open())
-        throw DbError(c.m_db.lastError().text().toStdString());
+    if (!c.m_db.open()) throw DbError(c.m_db.lastError().text().toStdString());
     c.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
     if (fresh) {
         try {
@@ -96,16 +97,21 @@ Connection Connection::odbc(const QString &connectionText)
     return c;
 }
 
-Connection Connection::dealer() { return odbc(dealerConnectionText()); }
+Connection Connection::dealer()
+{
+    return odbc(dealerConnectionText());
+}
 
-bool Connection::isSqlite() const { return m_db.driverName() == QLatin1String("QSQLITE"); }
+bool Connection::isSqlite() const
+{
+    return m_db.driverName() == QLatin1String("QSQLITE");
+}
 
 QSqlQuery Connection::exec(const QString &sql, const QVariantList &binds)
 {
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw DbError(q.lastError().text().toStdString());
+    if (!q.prepare(sql)) throw DbError(q.lastError().text().toStdString());
     for (const QVariant &v : binds) {
         // A null text (an emptied label, a NULL read back) would be bound as NULL: bind it as
         // the empty text it stands for.
@@ -114,36 +120,31 @@ QSqlQuery Connection::exec(const QString &sql, const QVariantList &binds)
         else
             q.addBindValue(v);
     }
-    if (!q.exec())
-        throw DbError(q.lastError().text().toStdString());
+    if (!q.exec()) throw DbError(q.lastError().text().toStdString());
     return q;
 }
 
 QString Connection::scalar(const QString &sql, const QVariantList &binds)
 {
     QSqlQuery q = exec(sql, binds);
-    if (!q.next())
-        return {};
+    if (!q.next()) return {};
     const QVariant v = q.value(0);
     return v.isNull() ? QString() : v.toString();
 }
 
 Transaction::Transaction(Connection &c) : m_conn(c)
 {
-    if (!m_conn.db().transaction())
-        throw DbError(m_conn.db().lastError().text().toStdString());
+    if (!m_conn.db().transaction()) throw DbError(m_conn.db().lastError().text().toStdString());
 }
 
 Transaction::~Transaction()
 {
-    if (!m_done)
-        m_conn.db().rollback();
+    if (!m_done) m_conn.db().rollback();
 }
 
 void Transaction::commit()
 {
-    if (!m_conn.db().commit())
-        throw DbError(m_conn.db().lastError().text().toStdString());
+    if (!m_conn.db().commit()) throw DbError(m_conn.db().lastError().text().toStdString());
     m_done = true;
 }
 
@@ -173,11 +174,9 @@ QString AddRowAndReadId(Connection &c, const QString &table, const Fields &field
     QSqlQuery q = c.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                              .arg(table, columns.join(QLatin1String(", ")), marks.join(QLatin1String(", "))),
                          values);
-    if (keyColumn.isEmpty())
-        return {};
+    if (keyColumn.isEmpty()) return {};
     const QVariant id = c.db().driver()->hasFeature(QSqlDriver::LastInsertId) ? q.lastInsertId() : QVariant();
-    if (id.isValid() && !id.isNull() && id.toLongLong() > 0)
-        return QString::number(id.toLongLong());
+    if (id.isValid() && !id.isNull() && id.toLongLong() > 0) return QString::number(id.toLongLong());
     return c.scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(keyColumn, table));
 }
 
@@ -190,25 +189,28 @@ void createSchema(Connection &c, const QString &schemaText, SchemaDialect dialec
                     QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT"));
     QStringList lines;
     for (const QString &line : sql.split(QLatin1Char('\n')))
-        if (!line.trimmed().startsWith(QLatin1String("--")))
-            lines << line;
+        if (!line.trimmed().startsWith(QLatin1String("--"))) lines << line;
     const QStringList statements =
         lines.join(QLatin1Char('\n')).split(QRegularExpression(QStringLiteral(";\\s*(\\n|$)")));
     for (const QString &statement : statements)
-        if (!statement.trimmed().isEmpty())
-            c.exec(statement.trimmed());
+        if (!statement.trimmed().isEmpty()) c.exec(statement.trimmed());
 }
 
-QString workingSchemaText() { return readResource(QStringLiteral(":/schema/airstwdb.sql")); }
-QString dealerSchemaText() { return readResource(QStringLiteral(":/schema/dealer.sql")); }
+QString workingSchemaText()
+{
+    return readResource(QStringLiteral(":/schema/airstwdb.sql"));
+}
+QString dealerSchemaText()
+{
+    return readResource(QStringLiteral(":/schema/dealer.sql"));
+}
 
 QString odbcQuote(const QString &value)
 {
     // Braces only where the value could end or change its attribute: some drivers (PostgreSQL's)
     // take braces literally, and every driver reads a plain value.
     static const QRegularExpression needsBraces(QStringLiteral("[;{}=]|^\\s|\\s$"));
-    if (!needsBraces.match(value).hasMatch())
-        return value;
+    if (!needsBraces.match(value).hasMatch()) return value;
     QString v = value;
     v.replace(QLatin1String("}"), QLatin1String("}}"));
     return QLatin1Char('{') + v + QLatin1Char('}');

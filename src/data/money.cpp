@@ -16,8 +16,14 @@ std::optional<QLocale> &fixedLocale()
     return fixed;
 }
 
-bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
-bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+bool isAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+bool isBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
 
 // The largest whole part a typed number may have: beyond it the text reads as no number at all,
 // as it would overflow every reader.
@@ -30,8 +36,7 @@ std::optional<QString> amountUnder(const QString &typed, const QLocale &locale)
     const int n = s.size();
     int i = 0;
     auto take = [&](const QString &token) {
-        if (token.isEmpty() || !QStringView(s).mid(i).startsWith(token))
-            return false;
+        if (token.isEmpty() || !QStringView(s).mid(i).startsWith(token)) return false;
         i += token.size();
         return true;
     };
@@ -54,8 +59,7 @@ std::optional<QString> amountUnder(const QString &typed, const QLocale &locale)
     bool currency = take(symbol);
     if (currency) {
         skipBlanks();
-        if (!sign)
-            sign = takeSign();
+        if (!sign) sign = takeSign();
     }
 
     std::string whole, fraction;
@@ -68,16 +72,15 @@ std::optional<QString> amountUnder(const QString &typed, const QLocale &locale)
             ++i;
         } else if (!point && take(decimalPoint)) {
             point = true;
-        } else if (!point && !group.isEmpty() && !whole.empty() && isAsciiDigit(s[i - 1])
-                   && QStringView(s).mid(i).startsWith(group) && i + group.size() < n
-                   && isAsciiDigit(s[i + group.size()])) {
+        } else if (!point && !group.isEmpty() && !whole.empty() && isAsciiDigit(s[i - 1]) &&
+                   QStringView(s).mid(i).startsWith(group) && i + group.size() < n &&
+                   isAsciiDigit(s[i + group.size()])) {
             i += group.size(); // a group separator between two digits of the whole part
         } else {
             break;
         }
     }
-    if (whole.empty() && fraction.empty())
-        return std::nullopt;
+    if (whole.empty() && fraction.empty()) return std::nullopt;
 
     long exponent = 0;
     if (i < n && (s[i] == QLatin1Char('e') || s[i] == QLatin1Char('E'))) {
@@ -87,40 +90,32 @@ std::optional<QString> amountUnder(const QString &typed, const QLocale &locale)
             expNegative = s[i] == QLatin1Char('-');
             ++i;
         }
-        if (i >= n || !isAsciiDigit(s[i]))
-            return std::nullopt;
+        if (i >= n || !isAsciiDigit(s[i])) return std::nullopt;
         while (i < n && isAsciiDigit(s[i])) {
-            if (exponent < 100000)
-                exponent = exponent * 10 + (s[i].unicode() - '0');
+            if (exponent < 100000) exponent = exponent * 10 + (s[i].unicode() - '0');
             ++i;
         }
-        if (expNegative)
-            exponent = -exponent;
+        if (expNegative) exponent = -exponent;
     }
 
     if (!currency) {
         skipBlanks();
         currency = take(symbol);
     }
-    if (i != n)
-        return std::nullopt;
+    if (i != n) return std::nullopt;
 
     // The digits with the decimal point `pointAt` digits from their start.
     std::string digits = whole + fraction;
     const auto firstNonZero = digits.find_first_not_of('0');
-    if (firstNonZero == std::string::npos)
-        return QStringLiteral("0.00");
+    if (firstNonZero == std::string::npos) return QStringLiteral("0.00");
     long pointAt = long(whole.size()) + exponent;
-    if (pointAt - long(firstNonZero) > maxWholeDigits)
-        return std::nullopt;
-    if (pointAt < -2)
-        return QStringLiteral("0.00"); // below a thousandth: nothing reaches the cents
+    if (pointAt - long(firstNonZero) > maxWholeDigits) return std::nullopt;
+    if (pointAt < -2) return QStringLiteral("0.00"); // below a thousandth: nothing reaches the cents
     if (pointAt < 0) {
         digits.insert(0, std::string(-pointAt, '0'));
         pointAt = 0;
     }
-    if (long(digits.size()) < pointAt + 3)
-        digits.append(std::string(pointAt + 3 - digits.size(), '0'));
+    if (long(digits.size()) < pointAt + 3) digits.append(std::string(pointAt + 3 - digits.size(), '0'));
 
     std::string units = digits.substr(0, pointAt + 2); // the amount in cents
     if (digits[pointAt + 2] >= '5') {                  // a half or more: away from zero
@@ -135,37 +130,41 @@ std::optional<QString> amountUnder(const QString &typed, const QLocale &locale)
     std::string wholeOut = units.substr(0, units.size() - 2);
     const std::string cents = units.substr(units.size() - 2);
     wholeOut.erase(0, std::min(wholeOut.find_first_not_of('0'), wholeOut.size()));
-    if (wholeOut.empty())
-        wholeOut = "0";
+    if (wholeOut.empty()) wholeOut = "0";
     const bool zero = wholeOut == "0" && cents == "00";
     return QString::fromStdString((negative && !zero ? "-" : "") + wholeOut + "." + cents);
 }
 
 } // namespace
 
-QLocale regionalSettings() { return fixedLocale() ? *fixedLocale() : QLocale::system(); }
+QLocale regionalSettings()
+{
+    return fixedLocale() ? *fixedLocale() : QLocale::system();
+}
 
-void setRegionalSettings(const std::optional<QLocale> &locale) { fixedLocale() = locale; }
+void setRegionalSettings(const std::optional<QLocale> &locale)
+{
+    fixedLocale() = locale;
+}
 
-std::optional<QString> AmountText(const QString &typed) { return amountUnder(typed, regionalSettings()); }
+std::optional<QString> AmountText(const QString &typed)
+{
+    return amountUnder(typed, regionalSettings());
+}
 
 QString CreditText(const QString &amountText)
 {
     QString t = amountText.trimmed();
     bool negative = t.startsWith(QLatin1Char('-'));
-    if (negative)
-        t.remove(0, 1);
+    if (negative) t.remove(0, 1);
     static const QRegularExpression plain(QStringLiteral("^[0-9]+(\\.[0-9]*)?$"));
-    if (!plain.match(t).hasMatch())
-        return NumberText(-LeadingNumber(amountText));
+    if (!plain.match(t).hasMatch()) return NumberText(-LeadingNumber(amountText));
     if (t.contains(QLatin1Char('.'))) {
         while (t.endsWith(QLatin1Char('0')))
             t.chop(1);
-        if (t.endsWith(QLatin1Char('.')))
-            t.chop(1);
+        if (t.endsWith(QLatin1Char('.'))) t.chop(1);
     }
-    if (t == QLatin1String("0"))
-        return t;
+    if (t == QLatin1String("0")) return t;
     return negative ? t : QLatin1Char('-') + t;
 }
 

@@ -25,15 +25,20 @@ const QStringList &MonthNames()
     return names;
 }
 
-QString currentMonthText() { return QString::number(clock::today().month()); }
+QString currentMonthText()
+{
+    return QString::number(clock::today().month());
+}
 
-QString currentYearText() { return QString::number(clock::today().year()); }
+QString currentYearText()
+{
+    return QString::number(clock::today().year());
+}
 
 QStringList monthItems(bool withWholeYear)
 {
     QStringList items;
-    if (withWholeYear)
-        items << QStringLiteral("0");
+    if (withWholeYear) items << QStringLiteral("0");
     for (int m = 1; m <= 12; ++m)
         items << QString::number(m);
     return items;

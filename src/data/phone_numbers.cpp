@@ -11,8 +11,7 @@ QString JoinPhoneNumber(const QString &area, const QString &prefix, const QStrin
 
 PhoneNumberParts SplitPhoneNumber(const QString &stored)
 {
-    if (stored == QLatin1String("NA"))
-        return {};
+    if (stored == QLatin1String("NA")) return {};
     const QStringList parts = stored.split(QLatin1Char('-'));
     PhoneNumberParts out;
     out.area = parts.value(0);

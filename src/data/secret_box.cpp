@@ -17,36 +17,37 @@ const QString kPrefix = QStringLiteral("enc1:");
 
 QByteArray loadKey()
 {
-    if (sodium_init() < 0)
-        throw std::runtime_error("libsodium could not be initialised");
+    if (sodium_init() < 0) throw std::runtime_error("libsodium could not be initialised");
     const QString path = keyFilePath();
     QFile f(path);
     if (f.exists()) {
-        if (!f.open(QIODevice::ReadOnly))
-            throw std::runtime_error("the key file cannot be read");
+        if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("the key file cannot be read");
         QByteArray key = f.readAll();
-        if (key.size() == crypto_secretbox_KEYBYTES)
-            return key;
+        if (key.size() == crypto_secretbox_KEYBYTES) return key;
         throw std::runtime_error("the key file is damaged");
     }
     QByteArray key(crypto_secretbox_KEYBYTES, '\0');
     randombytes_buf(key.data(), key.size());
     QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        throw std::runtime_error("the key file cannot be written");
+    if (!out.open(QIODevice::WriteOnly)) throw std::runtime_error("the key file cannot be written");
     out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     out.write(key);
-    if (!out.commit())
-        throw std::runtime_error("the key file cannot be written");
+    if (!out.commit()) throw std::runtime_error("the key file cannot be written");
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return key;
 }
 
 } // namespace
 
-QString keyFilePath() { return QDir(settings::dataDir()).filePath(QStringLiteral("secret.key")); }
+QString keyFilePath()
+{
+    return QDir(settings::dataDir()).filePath(QStringLiteral("secret.key"));
+}
 
-bool isProtected(const QString &stored) { return stored.startsWith(kPrefix); }
+bool isProtected(const QString &stored)
+{
+    return stored.startsWith(kPrefix);
+}
 
 QString protect(const QString &plain)
 {
@@ -63,11 +64,9 @@ QString protect(const QString &plain)
 
 QString unprotect(const QString &stored)
 {
-    if (!isProtected(stored))
-        return stored;
+    if (!isProtected(stored)) return stored;
     const QByteArray raw = QByteArray::fromBase64(stored.mid(kPrefix.size()).toLatin1());
-    if (raw.size() < int(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES))
-        return {};
+    if (raw.size() < int(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES)) return {};
     const QByteArray key = loadKey();
     const auto *nonce = reinterpret_cast<const unsigned char *>(raw.constData());
     const qsizetype cipherLen = raw.size() - crypto_secretbox_NONCEBYTES;

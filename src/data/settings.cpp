@@ -23,7 +23,10 @@ struct Default
     QString (*value)();
 };
 
-QString defaultLocalFile() { return QDir(dataDir()).filePath(QStringLiteral("airstwdb.sqlite")); }
+QString defaultLocalFile()
+{
+    return QDir(dataDir()).filePath(QStringLiteral("airstwdb.sqlite"));
+}
 
 const Default kDefaults[] = {
     {"Local/Driver", [] { return QStringLiteral("QSQLITE"); }},
@@ -42,13 +45,15 @@ const Default kDefaults[] = {
     {"Help/SiteAddress", [] { return QStringLiteral("www.example.org/help"); }},
 };
 
-QSettings open() { return QSettings(filePath(), QSettings::IniFormat); }
+QSettings open()
+{
+    return QSettings(filePath(), QSettings::IniFormat);
+}
 
 QString defaultFor(const QString &key)
 {
     for (const auto &d : kDefaults)
-        if (key == QLatin1String(d.key))
-            return d.value();
+        if (key == QLatin1String(d.key)) return d.value();
     return {};
 }
 
@@ -56,13 +61,15 @@ QString defaultFor(const QString &key)
 
 QString filePath()
 {
-    if (!overridePath().isEmpty())
-        return overridePath();
+    if (!overridePath().isEmpty()) return overridePath();
     return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
         .filePath(QStringLiteral("Airsteward/Airsteward.conf"));
 }
 
-void setFilePath(const QString &path) { overridePath() = path; }
+void setFilePath(const QString &path)
+{
+    overridePath() = path;
+}
 
 QString dataDir()
 {
@@ -86,15 +93,13 @@ void ensureDefaults()
             changed = true;
         }
     }
-    if (changed)
-        s.sync();
+    if (changed) s.sync();
 }
 
 QString value(const QString &key)
 {
     QSettings s = open();
-    if (!s.contains(key))
-        return defaultFor(key);
+    if (!s.contains(key)) return defaultFor(key);
     return s.value(key).toString();
 }
 
@@ -105,14 +110,38 @@ void setValue(const QString &key, const QString &v)
     s.sync();
 }
 
-QString localDriver() { return value(QStringLiteral("Local/Driver")); }
-QString localFile() { return value(QStringLiteral("Local/File")); }
-QString localDataSource() { return value(QStringLiteral("Local/DataSource")); }
-QString dealerDriver() { return value(QStringLiteral("Dealer/Driver")); }
-QString dealerServer() { return value(QStringLiteral("Dealer/Server")); }
-QString dealerPort() { return value(QStringLiteral("Dealer/Port")); }
-QString dealerDatabase() { return value(QStringLiteral("Dealer/Database")); }
-QString dealerLogin() { return value(QStringLiteral("Dealer/Login")); }
+QString localDriver()
+{
+    return value(QStringLiteral("Local/Driver"));
+}
+QString localFile()
+{
+    return value(QStringLiteral("Local/File"));
+}
+QString localDataSource()
+{
+    return value(QStringLiteral("Local/DataSource"));
+}
+QString dealerDriver()
+{
+    return value(QStringLiteral("Dealer/Driver"));
+}
+QString dealerServer()
+{
+    return value(QStringLiteral("Dealer/Server"));
+}
+QString dealerPort()
+{
+    return value(QStringLiteral("Dealer/Port"));
+}
+QString dealerDatabase()
+{
+    return value(QStringLiteral("Dealer/Database"));
+}
+QString dealerLogin()
+{
+    return value(QStringLiteral("Dealer/Login"));
+}
 
 QString dealerPassword()
 {
@@ -127,10 +156,25 @@ void setDealerPassword(const QString &plain)
     setValue(QStringLiteral("Dealer/Password"), plain.isEmpty() ? QString() : secret_box::protect(plain));
 }
 
-QString defaultDealerPhone() { return value(QStringLiteral("DefaultDealer/Phone")); }
-QString defaultDealerAddress() { return value(QStringLiteral("DefaultDealer/Address")); }
-QString defaultDealerWebsite() { return value(QStringLiteral("DefaultDealer/Website")); }
-QString defaultDealerEmail() { return value(QStringLiteral("DefaultDealer/Email")); }
-QString helpSiteAddress() { return value(QStringLiteral("Help/SiteAddress")); }
+QString defaultDealerPhone()
+{
+    return value(QStringLiteral("DefaultDealer/Phone"));
+}
+QString defaultDealerAddress()
+{
+    return value(QStringLiteral("DefaultDealer/Address"));
+}
+QString defaultDealerWebsite()
+{
+    return value(QStringLiteral("DefaultDealer/Website"));
+}
+QString defaultDealerEmail()
+{
+    return value(QStringLiteral("DefaultDealer/Email"));
+}
+QString helpSiteAddress()
+{
+    return value(QStringLiteral("Help/SiteAddress"));
+}
 
 } // namespace data::settings

@@ -9,7 +9,10 @@ namespace data {
 
 namespace {
 
-bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+bool isBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
 
 // The 15-significant-digit decimal form of a finite value: its digits (no leading zeros, at
 // most 15, trailing zeros removed) and the decimal exponent of the first digit.
@@ -23,8 +26,7 @@ struct Decimal
 Decimal toDecimal(double value)
 {
     Decimal d;
-    if (value == 0.0 || !std::isfinite(value))
-        return d;
+    if (value == 0.0 || !std::isfinite(value)) return d;
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.14e", value); // d.dddddddddddddde±XX
     const char *p = buf;
@@ -33,8 +35,7 @@ Decimal toDecimal(double value)
         ++p;
     }
     for (; *p && *p != 'e'; ++p)
-        if (*p >= '0' && *p <= '9')
-            d.digits.push_back(*p);
+        if (*p >= '0' && *p <= '9') d.digits.push_back(*p);
     d.exponent = std::atoi(p + 1);
     while (!d.digits.empty() && d.digits.back() == '0')
         d.digits.pop_back();
@@ -52,12 +53,13 @@ double LeadingNumber(const QString &text)
         while (i < n && isBlank(text[i]))
             ++i;
     };
-    auto digitAt = [&](int at) { return at < n && text[at] >= QLatin1Char('0') && text[at] <= QLatin1Char('9'); };
+    auto digitAt = [&](int at) {
+        return at < n && text[at] >= QLatin1Char('0') && text[at] <= QLatin1Char('9');
+    };
 
     skipBlanks();
     if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
-        if (text[i] == QLatin1Char('-'))
-            clean.push_back('-');
+        if (text[i] == QLatin1Char('-')) clean.push_back('-');
         ++i;
     }
     bool anyDigit = false;
@@ -76,8 +78,7 @@ double LeadingNumber(const QString &text)
             break;
         }
     }
-    if (!anyDigit)
-        return 0.0;
+    if (!anyDigit) return 0.0;
     // An exponent counts only when a digit follows the "E" (and its sign).
     if (i < n && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E'))) {
         int j = i + 1;
@@ -94,8 +95,7 @@ double LeadingNumber(const QString &text)
             for (;;) {
                 while (j < n && isBlank(text[j]))
                     ++j;
-                if (!digitAt(j))
-                    break;
+                if (!digitAt(j)) break;
                 exp.push_back(char(text[j].unicode()));
                 ++j;
             }
@@ -103,18 +103,15 @@ double LeadingNumber(const QString &text)
         }
     }
     const double v = std::strtod(clean.c_str(), nullptr);
-    if (!std::isfinite(v))
-        return 0.0;
+    if (!std::isfinite(v)) return 0.0;
     return v == 0.0 ? 0.0 : v;
 }
 
 double NearestEven(double value, int decimals)
 {
-    if (!std::isfinite(value))
-        return value;
+    if (!std::isfinite(value)) return value;
     Decimal d = toDecimal(value);
-    if (d.digits.empty())
-        return 0.0;
+    if (d.digits.empty()) return 0.0;
     // Position (count of digits kept) in the digit string of the last kept decimal place.
     const int keep = d.exponent + 1 + decimals;
     if (keep >= int(d.digits.size()))
@@ -152,13 +149,10 @@ double NearestEven(double value, int decimals)
 
 QString NumberText(double value)
 {
-    if (std::isnan(value))
-        return QStringLiteral("NaN");
-    if (std::isinf(value))
-        return value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
+    if (std::isnan(value)) return QStringLiteral("NaN");
+    if (std::isinf(value)) return value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
     const Decimal d = toDecimal(value);
-    if (d.digits.empty())
-        return QStringLiteral("0");
+    if (d.digits.empty()) return QStringLiteral("0");
     const int nd = int(d.digits.size());
     const int e = d.exponent;
     std::string out = d.negative ? "-" : "";
@@ -175,8 +169,7 @@ QString NumberText(double value)
         }
     } else {
         out += d.digits.substr(0, 1);
-        if (nd > 1)
-            out += "." + d.digits.substr(1);
+        if (nd > 1) out += "." + d.digits.substr(1);
         char exp[16];
         std::snprintf(exp, sizeof exp, "E%c%02d", e < 0 ? '-' : '+', std::abs(e));
         out += exp;

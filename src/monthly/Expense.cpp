@@ -8,9 +8,9 @@
 #include "monthly/cost_records.h"
 #include "ui_common/dialogs.h"
 #include "ui_common/period_lists.h"
+#include "ui_common/timers.h"
 #include "ui_common/typed_combo.h"
 #include "ui_common/window_registry.h"
-#include "ui_common/timers.h"
 
 namespace {
 
@@ -153,9 +153,9 @@ void Expense::Command2_Click()
     try {
         if (const auto row = monthly::costById(ui->List2->item(line)->text())) {
             const QString gap = QStringLiteral("\r\r");
-            text = row->month + QLatin1Char('/') + row->year + gap + QStringLiteral("Type: ") + row->type + gap
-                   + QStringLiteral("Amount: $") + row->amount + gap + QStringLiteral("Expense Description: ")
-                   + row->description;
+            text = row->month + QLatin1Char('/') + row->year + gap + QStringLiteral("Type: ") + row->type +
+                   gap + QStringLiteral("Amount: $") + row->amount + gap +
+                   QStringLiteral("Expense Description: ") + row->description;
         }
     } catch (const data::DbError &) {
     }
@@ -178,4 +178,7 @@ void Expense::Command3_Click()
     startOver();
 }
 
-void Expense::Close_Click() { close(); }
+void Expense::Close_Click()
+{
+    close();
+}

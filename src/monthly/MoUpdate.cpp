@@ -9,9 +9,9 @@
 #include "ui_common/column_scroll.h"
 #include "ui_common/dialogs.h"
 #include "ui_common/period_lists.h"
+#include "ui_common/timers.h"
 #include "ui_common/typed_combo.h"
 #include "ui_common/window_registry.h"
-#include "ui_common/timers.h"
 
 namespace {
 
@@ -23,8 +23,7 @@ QString entry(const QListWidget *list, int row)
 
 void setEntry(QListWidget *list, int row, const QString &text)
 {
-    if (QListWidgetItem *item = list->item(row))
-        item->setText(text);
+    if (QListWidgetItem *item = list->item(row)) item->setText(text);
 }
 
 } // namespace
@@ -32,8 +31,8 @@ void setEntry(QListWidget *list, int row, const QString &text)
 MoUpdate::MoUpdate(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::MoUpdate>())
 {
     ui->setupUi(this);
-    for (QWidget *hidden : std::initializer_list<QWidget *>{ui->List6, ui->List7, ui->List8, ui->Label14, ui->id,
-                                                            ui->acntid})
+    for (QWidget *hidden :
+         std::initializer_list<QWidget *>{ui->List6, ui->List7, ui->List8, ui->Label14, ui->id, ui->acntid})
         hidden->hide();
     for (QLabel *shown : {ui->Label7, ui->Label14, ui->id, ui->acntid})
         shown->setTextFormat(Qt::PlainText);
@@ -67,9 +66,15 @@ void MoUpdate::holdersWritten()
     Timer1.start();
 }
 
-int MoUpdate::rowCount() const { return ui->List1->count(); }
+int MoUpdate::rowCount() const
+{
+    return ui->List1->count();
+}
 
-int MoUpdate::currentRow() const { return ui->Label14->text().toInt(); }
+int MoUpdate::currentRow() const
+{
+    return ui->Label14->text().toInt();
+}
 
 void MoUpdate::setMoving(bool enabled)
 {
@@ -83,8 +88,7 @@ void MoUpdate::makeCurrent(int row, bool loadEntries)
     ui->Label14->setText(QString::number(row));
     ui->List1->setCurrentRow(row);
     ui->Label7->setText(entry(ui->List1, row));
-    if (!loadEntries)
-        return;
+    if (!loadEntries) return;
     ui->Text1->setText(entry(ui->List2, row));
     ui->Text2->setText(entry(ui->List3, row));
     ui->Text3->setText(entry(ui->List4, row));
@@ -133,13 +137,13 @@ void MoUpdate::Timer1_Timer()
         for (QListWidget *list : {ui->List2, ui->List3, ui->List4, ui->List5, ui->List7, ui->List8})
             list->addItem(QString());
     }
-    if (phones.isEmpty())
-        return; // nothing to enter: the buttons stay off
+    if (phones.isEmpty()) return; // nothing to enter: the buttons stay off
     makeCurrent(0, false);
 
     bool updated = false;
     try {
-        updated = monthly::monthAlreadyUpdated(m_companyId, data::currentMonthText(), data::currentYearText());
+        updated =
+            monthly::monthAlreadyUpdated(m_companyId, data::currentMonthText(), data::currentYearText());
     } catch (const data::DbError &) {
         ui::ShowMessage(QStringLiteral("The Month Could Not Be Checked..."));
         return;
@@ -151,14 +155,19 @@ void MoUpdate::Timer1_Timer()
     setMoving(true);
 }
 
-void MoUpdate::Combo1_Click() { monthPicked(); }
+void MoUpdate::Combo1_Click()
+{
+    monthPicked();
+}
 
-void MoUpdate::Combo2_Click() { monthPicked(); }
+void MoUpdate::Combo2_Click()
+{
+    monthPicked();
+}
 
 void MoUpdate::monthPicked()
 {
-    if (rowCount() == 0 || Timer1.isActive())
-        return;
+    if (rowCount() == 0 || Timer1.isActive()) return;
     const QString month = ui->Combo1->currentText();
     const QString year = ui->Combo2->currentText();
     bool updated = false;
@@ -263,11 +272,13 @@ void MoUpdate::Command3_Click()
     makeCurrent(row + 1, true);
 }
 
-void MoUpdate::Close_Click() { close(); }
+void MoUpdate::Close_Click()
+{
+    close();
+}
 
 void MoUpdate::List1_Click()
 {
-    if (QListWidgetItem *item = ui->List1->currentItem())
-        ui->List1->scrollToItem(item);
+    if (QListWidgetItem *item = ui->List1->currentItem()) ui->List1->scrollToItem(item);
     ui::SyncColumnScroll(ui->List1, {ui->List2, ui->List3, ui->List4, ui->List5});
 }

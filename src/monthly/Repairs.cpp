@@ -9,9 +9,9 @@
 #include "monthly/problem_report.h"
 #include "ui_common/dialogs.h"
 #include "ui_common/period_lists.h"
+#include "ui_common/timers.h"
 #include "ui_common/typed_combo.h"
 #include "ui_common/window_registry.h"
-#include "ui_common/timers.h"
 
 #include <QListWidget>
 

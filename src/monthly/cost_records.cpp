@@ -28,9 +28,10 @@ QString addCost(const CostRow &row)
 QList<LedgerLine> phoneCosts(const QString &phoneId)
 {
     data::Connection c = data::Connection::local();
-    QSqlQuery q = c.exec(QStringLiteral("SELECT costid, month, year, type, amount FROM Cost WHERE phoneid = ? "
-                                        "ORDER BY year DESC, month DESC, costid"),
-                         {phoneId});
+    QSqlQuery q =
+        c.exec(QStringLiteral("SELECT costid, month, year, type, amount FROM Cost WHERE phoneid = ? "
+                              "ORDER BY year DESC, month DESC, costid"),
+               {phoneId});
     QList<LedgerLine> lines;
     while (q.next())
         lines << LedgerLine{data::text(q, "costid"), data::text(q, "month"), data::text(q, "year"),
@@ -44,10 +45,9 @@ std::optional<CostRow> costById(const QString &costId)
     QSqlQuery q = c.exec(QStringLiteral("SELECT phoneid, companyid, accountid, month, year, amount, type, "
                                         "description FROM Cost WHERE costid = ?"),
                          {data::key(costId)});
-    if (!q.next())
-        return std::nullopt;
-    return CostRow{data::text(q, "phoneid"), data::text(q, "companyid"), data::text(q, "accountid"),
-                   data::text(q, "month"),   data::text(q, "year"),      data::text(q, "amount"),
+    if (!q.next()) return std::nullopt;
+    return CostRow{data::text(q, "phoneid"), data::text(q, "companyid"),  data::text(q, "accountid"),
+                   data::text(q, "month"),   data::text(q, "year"),       data::text(q, "amount"),
                    data::text(q, "type"),    data::text(q, "description")};
 }
 
@@ -64,8 +64,7 @@ QString phoneCompanyId(const QString &phoneId)
                          {data::key(phoneId)});
     // The key as the phone row writes it must equal the text passed ("07" is not phone 7).
     while (q.next())
-        if (data::text(q, "phoneid") == phoneId)
-            return data::text(q, "companyid");
+        if (data::text(q, "phoneid") == phoneId) return data::text(q, "companyid");
     return {};
 }
 
@@ -73,10 +72,10 @@ QString monthlyAverageText(const QList<LedgerLine> &lines, const QDate &today)
 {
     double total = 0;
     for (const LedgerLine &l : lines)
-        if (data::LeadingNumber(l.year) == today.year())
-            total += data::LeadingNumber(l.amount);
+        if (data::LeadingNumber(l.year) == today.year()) total += data::LeadingNumber(l.amount);
     const double figure = data::NearestEven(total / today.month(), 2);
-    return QLatin1Char('$') + data::NumberText(figure) + QStringLiteral(" For ") + QString::number(today.year());
+    return QLatin1Char('$') + data::NumberText(figure) + QStringLiteral(" For ") +
+           QString::number(today.year());
 }
 
 } // namespace monthly

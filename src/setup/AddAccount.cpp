@@ -62,7 +62,8 @@ bool AddAccount::eventFilter(QObject *watched, QEvent *event)
 
 void AddAccount::preselectCompany(const QString &coId)
 {
-    const QList<QListWidgetItem *> found = ui->List1->findItems(coId, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const QList<QListWidgetItem *> found =
+        ui->List1->findItems(coId, Qt::MatchExactly | Qt::MatchCaseSensitive);
     const int row = found.isEmpty() ? -1 : ui->List1->row(found.first());
     ui->List1->setCurrentRow(row);
     ui->Combo1->setCurrentIndex(row);
@@ -102,8 +103,8 @@ void AddAccount::Command1_Click()
 
     QString accountId;
     try {
-        accountId = setup::addAccount(companyId, {ui->Text2->text(), ui->Text3->text(), ui->Combo4->currentText(),
-                                                  ui->Combo3->currentText()});
+        accountId = setup::addAccount(companyId, {ui->Text2->text(), ui->Text3->text(),
+                                                  ui->Combo4->currentText(), ui->Combo3->currentText()});
     } catch (const data::DbError &) {
         ui::ShowMessage(QStringLiteral("The Account Could Not Be Stored, Please Try Again..."));
         return;
@@ -112,4 +113,7 @@ void AddAccount::Command1_Click()
     close();
 }
 
-void AddAccount::Command2_Click() { close(); }
+void AddAccount::Command2_Click()
+{
+    close();
+}

@@ -34,7 +34,10 @@ AddNewUser::AddNewUser(QWidget *parent) : QWidget(parent), ui(std::make_unique<U
 
 AddNewUser::~AddNewUser() = default;
 
-bool AddNewUser::inEditMode() const { return ui->Label1->text() == kEditMode; }
+bool AddNewUser::inEditMode() const
+{
+    return ui->Label1->text() == kEditMode;
+}
 
 void AddNewUser::resetToOpeningState()
 {
@@ -43,8 +46,8 @@ void AddNewUser::resetToOpeningState()
     ui->Command1->setText(QStringLiteral("Add"));
     ui->GroupID->setValue(0);
     ui->SubPhoneID->setValue(0);
-    for (QLineEdit *box : {ui->Alias, ui->pharea, ui->phpre, ui->phfour, ui->email, ui->Text4, ui->Model, ui->ESN,
-                           ui->PlanName, ui->Pk, ui->OPk, ui->M2M})
+    for (QLineEdit *box : {ui->Alias, ui->pharea, ui->phpre, ui->phfour, ui->email, ui->Text4, ui->Model,
+                           ui->ESN, ui->PlanName, ui->Pk, ui->OPk, ui->M2M})
         box->clear();
     for (QComboBox *letters : {ui->Combo3, ui->Combo4, ui->Combo5})
         letters->setCurrentIndex(-1);
@@ -60,10 +63,8 @@ void AddNewUser::openForAdd(const QString &accId, const QString &coId)
         return;
     }
     AddNewUser *w = ui::findWindow<AddNewUser>();
-    if (w && w->inEditMode())
-        w->resetToOpeningState();
-    if (!w)
-        w = ui::openWindow<AddNewUser>();
+    if (w && w->inEditMode()) w->resetToOpeningState();
+    if (!w) w = ui::openWindow<AddNewUser>();
     ui::bringToFront(w);
     ui::setHolder(w, QStringLiteral("AccID"), accId);
     ui::setHolder(w, QStringLiteral("CoID"), coId);
@@ -102,7 +103,8 @@ bool AddNewUser::fillForEdit()
     }
     if (p->groupid != QLatin1String("0")) {
         ui->GroupID->showItem(p->groupid);
-        ui->SubPhoneID->showItem(p->subphoneid == QLatin1String("-1") ? QStringLiteral("Ind") : p->subphoneid);
+        ui->SubPhoneID->showItem(p->subphoneid == QLatin1String("-1") ? QStringLiteral("Ind")
+                                                                      : p->subphoneid);
     }
     ui->Alias->setText(p->alias);
     if (p->phonenumber != QLatin1String("NA")) {
@@ -132,8 +134,7 @@ void AddNewUser::phoneGone()
 
 void AddNewUser::Command1_Click()
 {
-    if (setup::entry::refused(*ui))
-        return;
+    if (setup::entry::refused(*ui)) return;
     setup::entry::writeDefaults(*ui);
 
     // The user window stores the pickers' values as they are: group 0 for "----" and the
@@ -167,10 +168,28 @@ void AddNewUser::Command1_Click()
     close();
 }
 
-void AddNewUser::Combo3_Click(int index) { ui->Pk->setText(ui->Combo3->itemText(index)); }
-void AddNewUser::Combo4_Click(int index) { ui->OPk->setText(ui->Combo4->itemText(index)); }
-void AddNewUser::Combo5_Click(int index) { ui->M2M->setText(ui->Combo5->itemText(index)); }
+void AddNewUser::Combo3_Click(int index)
+{
+    ui->Pk->setText(ui->Combo3->itemText(index));
+}
+void AddNewUser::Combo4_Click(int index)
+{
+    ui->OPk->setText(ui->Combo4->itemText(index));
+}
+void AddNewUser::Combo5_Click(int index)
+{
+    ui->M2M->setText(ui->Combo5->itemText(index));
+}
 
-void AddNewUser::pharea_Change() { ui::PhoneEntryAdvance(ui->pharea, 3, ui->phpre); }
-void AddNewUser::phpre_Change() { ui::PhoneEntryAdvance(ui->phpre, 3, ui->phfour); }
-void AddNewUser::phfour_Change() { ui::PhoneEntryAdvance(ui->phfour, 4, ui->email); }
+void AddNewUser::pharea_Change()
+{
+    ui::PhoneEntryAdvance(ui->pharea, 3, ui->phpre);
+}
+void AddNewUser::phpre_Change()
+{
+    ui::PhoneEntryAdvance(ui->phpre, 3, ui->phfour);
+}
+void AddNewUser::phfour_Change()
+{
+    ui::PhoneEntryAdvance(ui->phfour, 4, ui->email);
+}

@@ -9,33 +9,39 @@ const QList<setup::TutorialTopic> &topics()
 {
     static const QList<setup::TutorialTopic> all = {
         {QStringLiteral("1. Groups"),
-         QStringLiteral("1. This option is only used when phones are pooled or shared.  This means that several "
-                        "phones use minutes from the same grouping.  Select the group # from the first drop-down "
-                        "box and the phone id from the second.  Each grouping has a phone id '0' that contains "
-                        "all of the minutes the others share.  If a phone has its own individual plan, leave the "
-                        "default setting.")},
+         QStringLiteral(
+             "1. This option is only used when phones are pooled or shared.  This means that several "
+             "phones use minutes from the same grouping.  Select the group # from the first drop-down "
+             "box and the phone id from the second.  Each grouping has a phone id '0' that contains "
+             "all of the minutes the others share.  If a phone has its own individual plan, leave the "
+             "default setting.")},
         {QStringLiteral("2. Alias"),
          QStringLiteral("2. The alias assigned to each user is helpful in tracking the phones through the "
                         "software.")},
         // This topic has no explanation of its own: its message repeats the item.
         {QStringLiteral("3. Phone #"), QStringLiteral("3. Phone #")},
         {QStringLiteral("4. DC #"),
-         QStringLiteral("4. DC#, Direct Connect Num., is only to be used for Nextel Accounts.  Each Nextel phone "
-                        "has a Direct Connect Number that is used in connecting the phones.")},
+         QStringLiteral(
+             "4. DC#, Direct Connect Num., is only to be used for Nextel Accounts.  Each Nextel phone "
+             "has a Direct Connect Number that is used in connecting the phones.")},
         {QStringLiteral("5. Model #"),
-         QStringLiteral("5. This is the model number of the phone.  This is helpful in keeping track of issues, "
-                        "replacements and accessory orders.  It can be found on the front of the phone or "
-                        "underneath the battery.  Ex: TP2100, N400, i85, R225")},
+         QStringLiteral(
+             "5. This is the model number of the phone.  This is helpful in keeping track of issues, "
+             "replacements and accessory orders.  It can be found on the front of the phone or "
+             "underneath the battery.  Ex: TP2100, N400, i85, R225")},
         {QStringLiteral("6. ESN/IMEI"),
-         QStringLiteral("6. ESN is the Electronic Serial Number. Each phone has its individual own ESN.  Tracking "
-                        "these help track/solve issues.")},
+         QStringLiteral(
+             "6. ESN is the Electronic Serial Number. Each phone has its individual own ESN.  Tracking "
+             "these help track/solve issues.")},
         {QStringLiteral("7. Plan Name"),
-         QStringLiteral("7. This doesn't have to be the official name of the plan and is optional.  It is just "
-                        "helpful in tracking the plan abilities.")},
+         QStringLiteral(
+             "7. This doesn't have to be the official name of the plan and is optional.  It is just "
+             "helpful in tracking the plan abilities.")},
         {QStringLiteral("8. Minutes"),
-         QStringLiteral("8. These are the amount of minutes alloted to each phone.  Broken into three categories: "
-                        "Peak, daytime. Offpeak, night/weekends. Mobile-to-Mobile, Phone-to-phone/Direct "
-                        "Connect.")},
+         QStringLiteral(
+             "8. These are the amount of minutes alloted to each phone.  Broken into three categories: "
+             "Peak, daytime. Offpeak, night/weekends. Mobile-to-Mobile, Phone-to-phone/Direct "
+             "Connect.")},
     };
     return all;
 }
@@ -51,4 +57,7 @@ AliasTutorial::AliasTutorial(QWidget *parent) : QWidget(parent), ui(std::make_un
 
 AliasTutorial::~AliasTutorial() = default;
 
-void AliasTutorial::Combo1_Click(int index) { setup::showTutorialTopic(topics(), index); }
+void AliasTutorial::Combo1_Click(int index)
+{
+    setup::showTutorialTopic(topics(), index);
+}

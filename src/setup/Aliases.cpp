@@ -27,11 +27,13 @@ public:
         m_count = n;
         endResetModel();
     }
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : m_count; }
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : m_count;
+    }
     QVariant data(const QModelIndex &index, int role) const override
     {
-        if (role != Qt::DisplayRole || index.row() < 0 || index.row() >= m_count)
-            return {};
+        if (role != Qt::DisplayRole || index.row() < 0 || index.row() >= m_count) return {};
         return QString::number(index.row() + 1);
     }
 
@@ -105,8 +107,8 @@ void Aliases::startOver()
 {
     for (QListWidget *column : gridColumns())
         column->clear();
-    for (QLineEdit *box : {ui->Alias, ui->pharea, ui->phpre, ui->phfour, ui->email, ui->Text4, ui->Model, ui->ESN,
-                           ui->PlanName, ui->Pk, ui->OPk, ui->M2M, ui->Text1, ui->Text2, ui->Text3})
+    for (QLineEdit *box : {ui->Alias, ui->pharea, ui->phpre, ui->phfour, ui->email, ui->Text4, ui->Model,
+                           ui->ESN, ui->PlanName, ui->Pk, ui->OPk, ui->M2M, ui->Text1, ui->Text2, ui->Text3})
         box->clear();
     for (QComboBox *letters : {ui->Combo3, ui->Combo4, ui->Combo5})
         letters->setCurrentIndex(-1);
@@ -130,8 +132,7 @@ void Aliases::Timer1_Timer()
     ui->Label4->setText(QStringLiteral("Assigning 'Aliases' For ") + companyName);
     ui->Text3->setText(QStringLiteral("0"));
     ui->Text2->setText(n > 0 ? QStringLiteral("1") : QString());
-    if (Company *step = ui::findWindow<Company>())
-        step->hide();
+    if (Company *step = ui::findWindow<Company>()) step->hide();
     ui->Text1->setText(QString::number(m_userNumbers->rowCount()));
     ui->Command1->setEnabled(n > 0);
     Timer1->stop();
@@ -139,19 +140,19 @@ void Aliases::Timer1_Timer()
 
 void Aliases::Command1_Click()
 {
-    if (setup::entry::refused(*ui))
-        return;
+    if (setup::entry::refused(*ui)) return;
     setup::entry::writeDefaults(*ui);
 
     // The phone step keeps a phone without a group as group "0", sub-phone "0"; a grouped phone
     // keeps its sub-phone number (-1 for "Ind"), and sub-phone "0" opens the group's pool.
     const int group = ui->GroupID->value();
     const QString groupid = QString::number(group);
-    const QString subphoneid = group == 0 ? QStringLiteral("0") : QString::number(ui->SubPhoneID->value() - 1);
+    const QString subphoneid =
+        group == 0 ? QStringLiteral("0") : QString::number(ui->SubPhoneID->value() - 1);
     const bool opensPool = group != 0 && ui->SubPhoneID->shownItem() == QLatin1String("0");
     try {
-        setup::storeWizardPhone(setup::entry::details(*ui, ui->Text6->text(), ui->Text8->text(), groupid, subphoneid),
-                                opensPool);
+        setup::storeWizardPhone(
+            setup::entry::details(*ui, ui->Text6->text(), ui->Text8->text(), groupid, subphoneid), opensPool);
     } catch (const data::DbError &) {
         ui::ShowMessage(QStringLiteral("The User Could Not Be Stored, Please Try Again..."));
         return;
@@ -162,7 +163,8 @@ void Aliases::Command1_Click()
     if (k != n) {
         ui->List2->addItem(ui->GroupID->shownItem() + QLatin1Char('.') + ui->SubPhoneID->shownItem());
         ui->LstAlias->addItem(ui->Alias->text());
-        ui->LstPhone->addItem(data::JoinPhoneNumber(ui->pharea->text(), ui->phpre->text(), ui->phfour->text()));
+        ui->LstPhone->addItem(
+            data::JoinPhoneNumber(ui->pharea->text(), ui->phpre->text(), ui->phfour->text()));
         ui->LstESN->addItem(ui->ESN->text());
         ui->LstModel->addItem(ui->Model->text());
         ui->LstPk->addItem(ui->Pk->text());
@@ -175,8 +177,7 @@ void Aliases::Command1_Click()
         ui->Alias->setFocus();
     }
     setup::entry::clearForNextPhone(*ui);
-    if (ui->Text3->text().toInt() == n)
-        ui->Command1->setEnabled(false);
+    if (ui->Text3->text().toInt() == n) ui->Command1->setEnabled(false);
 }
 
 void Aliases::Command4_Click()
@@ -185,14 +186,38 @@ void Aliases::Command4_Click()
     close();
 }
 
-void Aliases::Combo3_Click(int index) { ui->Pk->setText(ui->Combo3->itemText(index)); }
-void Aliases::Combo4_Click(int index) { ui->OPk->setText(ui->Combo4->itemText(index)); }
-void Aliases::Combo5_Click(int index) { ui->M2M->setText(ui->Combo5->itemText(index)); }
+void Aliases::Combo3_Click(int index)
+{
+    ui->Pk->setText(ui->Combo3->itemText(index));
+}
+void Aliases::Combo4_Click(int index)
+{
+    ui->OPk->setText(ui->Combo4->itemText(index));
+}
+void Aliases::Combo5_Click(int index)
+{
+    ui->M2M->setText(ui->Combo5->itemText(index));
+}
 
-void Aliases::pharea_Change() { ui::PhoneEntryAdvance(ui->pharea, 3, ui->phpre); }
-void Aliases::phpre_Change() { ui::PhoneEntryAdvance(ui->phpre, 3, ui->phfour); }
-void Aliases::phfour_Change() { ui::PhoneEntryAdvance(ui->phfour, 4, ui->email); }
+void Aliases::pharea_Change()
+{
+    ui::PhoneEntryAdvance(ui->pharea, 3, ui->phpre);
+}
+void Aliases::phpre_Change()
+{
+    ui::PhoneEntryAdvance(ui->phpre, 3, ui->phfour);
+}
+void Aliases::phfour_Change()
+{
+    ui::PhoneEntryAdvance(ui->phfour, 4, ui->email);
+}
 
-void Aliases::Tutorial_Click() { ui::bringToFront(ui::openWindow<AliasTutorial>()); }
+void Aliases::Tutorial_Click()
+{
+    ui::bringToFront(ui::openWindow<AliasTutorial>());
+}
 
-void Aliases::Terminology_Click() { ui::bringToFront(ui::openWindow<FrmTerminology>()); }
+void Aliases::Terminology_Click()
+{
+    ui::bringToFront(ui::openWindow<FrmTerminology>());
+}

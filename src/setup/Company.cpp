@@ -81,8 +81,8 @@ void Company::Command1_Click()
         keys = setup::storeCompanyStep({ui->company->text(), ui->addy1->text(), ui->addy2->text(),
                                         ui->phonenum->text(), ui->contact->text(), ui->city->text(),
                                         ui->state->text(), ui->zip->text(), ui->email->text()},
-                                       {ui->Account->text(), ui->Password->text(), ui->Provider->currentText(),
-                                        ui->BillCycle->currentText()});
+                                       {ui->Account->text(), ui->Password->text(),
+                                        ui->Provider->currentText(), ui->BillCycle->currentText()});
     } catch (const data::DbError &) {
         ui::ShowMessage(QStringLiteral("The Company Could Not Be Stored, Please Try Again..."));
         return;
@@ -119,6 +119,12 @@ void Company::Label9_Click()
     showHelpTopic(help.topic, help.text);
 }
 
-void Company::Tutorial_Click() { ui::bringToFront(ui::openWindow<CompanyTutorial>()); }
+void Company::Tutorial_Click()
+{
+    ui::bringToFront(ui::openWindow<CompanyTutorial>());
+}
 
-void Company::Terminology_Click() { ui::bringToFront(ui::openWindow<FrmTerminology>()); }
+void Company::Terminology_Click()
+{
+    ui::bringToFront(ui::openWindow<FrmTerminology>());
+}

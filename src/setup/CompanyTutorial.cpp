@@ -9,22 +9,27 @@ const QList<setup::TutorialTopic> &topics()
 {
     static const QList<setup::TutorialTopic> all = {
         {QStringLiteral("1. Dealer ID"),
-         QStringLiteral("1. The DealerID is a unique number given to your company buy your dealer.  This number "
-                        "links your company to the dealer's software and allows you to communicate to them "
-                        "directly.")},
+         QStringLiteral(
+             "1. The DealerID is a unique number given to your company buy your dealer.  This number "
+             "links your company to the dealer's software and allows you to communicate to them "
+             "directly.")},
         {QStringLiteral("2. Service Prov."),
          QStringLiteral("2. Your service provider is the company who provides the tower systems, phones and "
                         "billing services.")},
         {QStringLiteral("3. Account #"),
-         QStringLiteral("3. Your account number is stated in the upper left or right hand corner of your bill.")},
+         QStringLiteral(
+             "3. Your account number is stated in the upper left or right hand corner of your bill.")},
         {QStringLiteral("4. Account Pass."),
-         QStringLiteral("4. Your account password is a password setup on your account to verify your control of "
-                        "the account to the service provider.")},
+         QStringLiteral(
+             "4. Your account password is a password setup on your account to verify your control of "
+             "the account to the service provider.")},
         {QStringLiteral("5. Billing Date"),
-         QStringLiteral("5. The billing date is the date every month in which your bill compiles and ships to "
-                        "you.")},
+         QStringLiteral(
+             "5. The billing date is the date every month in which your bill compiles and ships to "
+             "you.")},
         {QStringLiteral("6. Number Of Phones"),
-         QStringLiteral("6. This is the complete number of phones that are currently activated on this account.")},
+         QStringLiteral(
+             "6. This is the complete number of phones that are currently activated on this account.")},
     };
     return all;
 }
@@ -35,10 +40,14 @@ CompanyTutorial::CompanyTutorial(QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::CompanyTutorial>())
 {
     ui->setupUi(this);
-    setup::prepareTutorial(ui->Image1, QStringLiteral(":/tutorials/CompanyTutorial.png"), ui->Combo1, topics());
+    setup::prepareTutorial(ui->Image1, QStringLiteral(":/tutorials/CompanyTutorial.png"), ui->Combo1,
+                           topics());
     connect(ui->Combo1, &QComboBox::activated, this, &CompanyTutorial::Combo1_Click);
 }
 
 CompanyTutorial::~CompanyTutorial() = default;
 
-void CompanyTutorial::Combo1_Click(int index) { setup::showTutorialTopic(topics(), index); }
+void CompanyTutorial::Combo1_Click(int index)
+{
+    setup::showTutorialTopic(topics(), index);
+}

@@ -28,23 +28,26 @@ void showHelpTopic(const QString &topic, const QString &text)
 HelpText numberOfPhonesHelp()
 {
     return {QStringLiteral("Number Of Phones"),
-            QStringLiteral("Count the number of phones on your account that you are currently using.  Please do "
-                           "not include any phones that are on standby, inactive, or not currently in use.  Also, "
-                           "do not include any phones that you plan on deactivating.")};
+            QStringLiteral(
+                "Count the number of phones on your account that you are currently using.  Please do "
+                "not include any phones that are on standby, inactive, or not currently in use.  Also, "
+                "do not include any phones that you plan on deactivating.")};
 }
 
 HelpText billingDateHelp()
 {
     return {QStringLiteral("Billing Date"),
-            QStringLiteral("Typically refered to as your 'billing cycle date', this date can be found on your "
-                           "billing typically in the top corner or on the front page.  This is the date that most "
-                           "account changes take effect and the date in which the bills are generated.")};
+            QStringLiteral(
+                "Typically refered to as your 'billing cycle date', this date can be found on your "
+                "billing typically in the top corner or on the front page.  This is the date that most "
+                "account changes take effect and the date in which the bills are generated.")};
 }
 
 HelpText accountNumberHelp()
 {
-    return {QStringLiteral("Account Number"),
-            QStringLiteral("Your account number is the number that your service provider uses do identify your "
-                           "company.  Your account number can vary in length and can be found in the top corner "
-                           "of your bill.")};
+    return {
+        QStringLiteral("Account Number"),
+        QStringLiteral("Your account number is the number that your service provider uses do identify your "
+                       "company.  Your account number can vary in length and can be found in the top corner "
+                       "of your bill.")};
 }

@@ -44,11 +44,14 @@ NewCompanyKeys storeCompanyStep(const CompanyDetails &co, const AccountDetails &
                                             {"email", co.email}},
                                            "companyid");
     keys.accountId = data::AddRowAndReadId(c, "Account", accountFields(keys.companyId, acc), "accountid");
-    data::AddRowAndReadId(c, "Accessory",
-                          {{"name", "CLA"}, {"description", "Car Lighter Adapter"}, {"price", "6.99"}, {"type", "A"}});
     data::AddRowAndReadId(
         c, "Accessory",
-        {{"name", "Leather Case"}, {"description", "Leather Carrying Case"}, {"price", "6.99"}, {"type", "A"}});
+        {{"name", "CLA"}, {"description", "Car Lighter Adapter"}, {"price", "6.99"}, {"type", "A"}});
+    data::AddRowAndReadId(c, "Accessory",
+                          {{"name", "Leather Case"},
+                           {"description", "Leather Carrying Case"},
+                           {"price", "6.99"},
+                           {"type", "A"}});
     t.commit();
     return keys;
 }
@@ -81,14 +84,10 @@ std::optional<AccountRow> readAccount(const QString &accountId)
     QSqlQuery q = c.exec("SELECT accountid, companyid, account, password, service, billcycle FROM Account "
                          "WHERE accountid = ?",
                          {data::key(accountId)});
-    if (!q.next())
-        return std::nullopt;
-    return AccountRow{data::text(q, "accountid"),
-                      data::text(q, "companyid"),
-                      data::text(q, "account"),
-                      data::secret_box::unprotect(data::text(q, "password")),
-                      data::text(q, "service"),
-                      data::text(q, "billcycle")};
+    if (!q.next()) return std::nullopt;
+    return AccountRow{data::text(q, "accountid"), data::text(q, "companyid"),
+                      data::text(q, "account"),   data::secret_box::unprotect(data::text(q, "password")),
+                      data::text(q, "service"),   data::text(q, "billcycle")};
 }
 
 } // namespace setup

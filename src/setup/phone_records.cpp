@@ -10,11 +10,13 @@ namespace {
 
 data::Fields phoneFields(const PhoneDetails &p)
 {
-    return {{"accountid", p.accountId}, {"companyid", p.companyId}, {"alias", p.alias},
-            {"phonenumber", p.phonenumber}, {"dcid", p.dcid},         {"esn", p.esn},
-            {"model", p.model},             {"planname", p.planname}, {"email", p.email},
-            {"pkmins", p.pkmins},           {"opkmins", p.opkmins},   {"m2mins", p.m2mins},
-            {"groupid", p.groupid},         {"subphoneid", p.subphoneid}};
+    return {{"accountid", p.accountId}, {"companyid", p.companyId},
+            {"alias", p.alias},         {"phonenumber", p.phonenumber},
+            {"dcid", p.dcid},           {"esn", p.esn},
+            {"model", p.model},         {"planname", p.planname},
+            {"email", p.email},         {"pkmins", p.pkmins},
+            {"opkmins", p.opkmins},     {"m2mins", p.m2mins},
+            {"groupid", p.groupid},     {"subphoneid", p.subphoneid}};
 }
 
 void addFeatureRow(data::Connection &c, const QString &phoneId)
@@ -34,10 +36,9 @@ void addFeatureRow(data::Connection &c, const QString &phoneId)
 // A pool row from the phone that opens it; the phone step writes no account into it.
 void addPoolRow(data::Connection &c, const PhoneDetails &p, bool withAccount)
 {
-    data::Fields fields = {{"groupid", p.groupid},   {"companyid", p.companyId}, {"planname", p.planname},
-                           {"pkmins", p.pkmins},     {"opkmins", p.opkmins},     {"m2mins", p.m2mins}};
-    if (withAccount)
-        fields.append({QStringLiteral("accountid"), p.accountId});
+    data::Fields fields = {{"groupid", p.groupid}, {"companyid", p.companyId}, {"planname", p.planname},
+                           {"pkmins", p.pkmins},   {"opkmins", p.opkmins},     {"m2mins", p.m2mins}};
+    if (withAccount) fields.append({QStringLiteral("accountid"), p.accountId});
     data::AddRowAndReadId(c, "Groups", fields);
 }
 
@@ -45,10 +46,8 @@ void addPoolRow(data::Connection &c, const PhoneDetails &p, bool withAccount)
 // opens one, carrying its account.
 void openPoolIfNew(data::Connection &c, const PhoneDetails &p)
 {
-    if (p.groupid == QLatin1String("0"))
-        return;
-    if (c.scalar("SELECT COUNT(*) FROM Groups WHERE groupid = ?", {p.groupid}) != QLatin1String("0"))
-        return;
+    if (p.groupid == QLatin1String("0")) return;
+    if (c.scalar("SELECT COUNT(*) FROM Groups WHERE groupid = ?", {p.groupid}) != QLatin1String("0")) return;
     addPoolRow(c, p, true);
 }
 
@@ -59,8 +58,7 @@ QString storeWizardPhone(const PhoneDetails &p, bool opensPool)
     data::Connection c = data::Connection::local();
     data::Transaction t(c);
     const QString phoneId = data::AddRowAndReadId(c, "Phone", phoneFields(p), "phoneid");
-    if (opensPool)
-        addPoolRow(c, p, false);
+    if (opensPool) addPoolRow(c, p, false);
     addFeatureRow(c, phoneId);
     t.commit();
     return phoneId;
@@ -91,7 +89,8 @@ bool updateUserPhone(const QString &phoneId, const PhoneDetails &p)
         binds << QVariant(value);
     }
     binds << data::key(phoneId);
-    c.exec(QStringLiteral("UPDATE Phone SET %1 WHERE phoneid = ?").arg(sets.join(QLatin1String(", "))), binds);
+    c.exec(QStringLiteral("UPDATE Phone SET %1 WHERE phoneid = ?").arg(sets.join(QLatin1String(", "))),
+           binds);
     t.commit();
     return true;
 }
@@ -99,11 +98,11 @@ bool updateUserPhone(const QString &phoneId, const PhoneDetails &p)
 std::optional<PhoneDetails> readPhone(const QString &phoneId)
 {
     data::Connection c = data::Connection::local();
-    QSqlQuery q = c.exec("SELECT companyid, accountid, alias, phonenumber, esn, model, planname, email, dcid, "
-                         "pkmins, opkmins, m2mins, groupid, subphoneid FROM Phone WHERE phoneid = ?",
-                         {data::key(phoneId)});
-    if (!q.next())
-        return std::nullopt;
+    QSqlQuery q =
+        c.exec("SELECT companyid, accountid, alias, phonenumber, esn, model, planname, email, dcid, "
+               "pkmins, opkmins, m2mins, groupid, subphoneid FROM Phone WHERE phoneid = ?",
+               {data::key(phoneId)});
+    if (!q.next()) return std::nullopt;
     auto f = [&q](const char *column) { return data::text(q, QLatin1String(column)); };
     return PhoneDetails{f("companyid"), f("accountid"), f("alias"),   f("phonenumber"), f("esn"),
                         f("model"),     f("planname"),  f("email"),   f("dcid"),        f("pkmins"),
@@ -122,12 +121,10 @@ QStringList phoneCountChoices()
 std::optional<int> phoneCount(const QString &text)
 {
     static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
-    if (!digits.match(text).hasMatch())
-        return std::nullopt;
+    if (!digits.match(text).hasMatch()) return std::nullopt;
     bool ok = false;
     const int n = text.toInt(&ok);
-    if (!ok || n < 1)
-        return std::nullopt;
+    if (!ok || n < 1) return std::nullopt;
     return n;
 }
 

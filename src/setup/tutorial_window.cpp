@@ -7,7 +7,10 @@
 #include <QPixmap>
 
 // The pictures live in a resource of the static core library, which must be registered by hand.
-static void registerTutorialPictures() { Q_INIT_RESOURCE(tutorials); }
+static void registerTutorialPictures()
+{
+    Q_INIT_RESOURCE(tutorials);
+}
 
 namespace setup {
 
@@ -24,8 +27,7 @@ void prepareTutorial(QLabel *image, const QString &picture, QComboBox *combo,
 
 void showTutorialTopic(const QList<TutorialTopic> &topics, int index)
 {
-    if (index < 0 || index >= topics.size())
-        return;
+    if (index < 0 || index >= topics.size()) return;
     ui::ShowMessage(topics.at(index).message);
 }
 

@@ -15,14 +15,12 @@ namespace setup::entry {
 // An empty box (no characters at all) takes its default; blanks count as typed.
 inline void defaultIfEmpty(QLineEdit *box, const QString &value)
 {
-    if (box->text().isEmpty())
-        box->setText(value);
+    if (box->text().isEmpty()) box->setText(value);
 }
 
 inline void defaultIfEmpty(QComboBox *box, const QString &value)
 {
-    if (box->currentText().isEmpty())
-        box->setEditText(value);
+    if (box->currentText().isEmpty()) box->setEditText(value);
 }
 
 // Shows the first check that fails; true when the entry was refused.
@@ -58,8 +56,8 @@ template <class Form> void writeDefaults(Form &f)
 
 // The Phone row the boxes describe, for the given company, account and group values.
 template <class Form>
-PhoneDetails details(const Form &f, const QString &companyId, const QString &accountId, const QString &groupid,
-                     const QString &subphoneid)
+PhoneDetails details(const Form &f, const QString &companyId, const QString &accountId,
+                     const QString &groupid, const QString &subphoneid)
 {
     return PhoneDetails{companyId,
                         accountId,

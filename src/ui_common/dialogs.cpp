@@ -27,10 +27,9 @@ public:
                                     const QString &defaultText) override
     {
         bool ok = false;
-        const QString value =
-            QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Normal, defaultText, &ok);
-        if (!ok)
-            return std::nullopt;
+        const QString value = QInputDialog::getText(QApplication::activeWindow(), title, prompt,
+                                                    QLineEdit::Normal, defaultText, &ok);
+        if (!ok) return std::nullopt;
         return value;
     }
 };
@@ -47,17 +46,32 @@ DialogHost &host()
     return currentHost() ? *currentHost() : desktop;
 }
 
-QString titleOr(const QString &title) { return title.isEmpty() ? programTitle() : title; }
+QString titleOr(const QString &title)
+{
+    return title.isEmpty() ? programTitle() : title;
+}
 
 } // namespace
 
-QString programTitle() { return QStringLiteral("Airsteward"); }
+QString programTitle()
+{
+    return QStringLiteral("Airsteward");
+}
 
-void setDialogHost(DialogHost *h) { currentHost() = h; }
+void setDialogHost(DialogHost *h)
+{
+    currentHost() = h;
+}
 
-void ShowMessage(const QString &text, const QString &title) { host().showMessage(text, titleOr(title)); }
+void ShowMessage(const QString &text, const QString &title)
+{
+    host().showMessage(text, titleOr(title));
+}
 
-bool AskYesNo(const QString &text, const QString &title) { return host().askYesNo(text, titleOr(title)); }
+bool AskYesNo(const QString &text, const QString &title)
+{
+    return host().askYesNo(text, titleOr(title));
+}
 
 std::optional<QString> InputBox(const QString &prompt, const QString &title, const QString &defaultText)
 {
@@ -72,8 +86,7 @@ QString displayText(const QString &text)
         const QChar c = text[i];
         if (c == QLatin1Char('\r')) {
             out += QLatin1Char('\n');
-            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
-                ++i;
+            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) ++i;
         } else {
             out += c;
         }

@@ -21,8 +21,7 @@ void OneRowSpinner::setItems(const QStringList &items)
 bool OneRowSpinner::showItem(const QString &text)
 {
     const qsizetype at = m_items.indexOf(text);
-    if (at < 0)
-        return false;
+    if (at < 0) return false;
     setValue(int(at));
     return true;
 }
@@ -43,7 +42,10 @@ QStringList OneRowSpinner::subPhoneItems()
     return items;
 }
 
-QString OneRowSpinner::textFromValue(int value) const { return m_items.value(value); }
+QString OneRowSpinner::textFromValue(int value) const
+{
+    return m_items.value(value);
+}
 
 int OneRowSpinner::valueFromText(const QString &text) const
 {

@@ -12,8 +12,7 @@ namespace {
 void show(QComboBox *picker, const QString &text)
 {
     picker->setCurrentIndex(picker->findText(text, Qt::MatchExactly));
-    if (picker->isEditable())
-        picker->setEditText(text);
+    if (picker->isEditable()) picker->setEditText(text);
 }
 
 void fill(QComboBox *picker, const QStringList &items)
@@ -38,8 +37,14 @@ void FillYearList(QComboBox *picker, int span)
     showCurrentYear(picker);
 }
 
-void showCurrentMonth(QComboBox *picker) { show(picker, data::currentMonthText()); }
+void showCurrentMonth(QComboBox *picker)
+{
+    show(picker, data::currentMonthText());
+}
 
-void showCurrentYear(QComboBox *picker) { show(picker, data::currentYearText()); }
+void showCurrentYear(QComboBox *picker)
+{
+    show(picker, data::currentYearText());
+}
 
 } // namespace ui

@@ -6,8 +6,7 @@ namespace ui {
 
 void PhoneEntryAdvance(QLineEdit *box, int capacity, QWidget *next)
 {
-    if (box->text().size() == capacity)
-        next->setFocus();
+    if (box->text().size() == capacity) next->setFocus();
 }
 
 } // namespace ui

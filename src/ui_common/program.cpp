@@ -21,6 +21,9 @@ void endProgram()
     QCoreApplication::exit(0);
 }
 
-void setProgramEnder(std::function<void()> f) { ender() = std::move(f); }
+void setProgramEnder(std::function<void()> f)
+{
+    ender() = std::move(f);
+}
 
 } // namespace ui

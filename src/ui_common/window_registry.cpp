@@ -17,8 +17,7 @@ QHash<QString, QPointer<QWidget>> &windows()
 void bringToFront(QWidget *w)
 {
     // show() alone leaves a minimized window minimized.
-    if (w->isMinimized())
-        w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+    if (w->isMinimized()) w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
     w->show();
     w->raise();
     w->activateWindow();
@@ -28,12 +27,10 @@ void closeAllWindows()
 {
     auto &all = registry_detail::windows();
     for (auto &w : all)
-        if (w)
-            w->close();
+        if (w) w->close();
     all.clear();
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->testAttribute(Qt::WA_DeleteOnClose))
-            w->close();
+        if (w->testAttribute(Qt::WA_DeleteOnClose)) w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -58,10 +55,8 @@ void setHolder(QWidget *window, const QString &holderName, const QString &value)
 
 QString holder(const QWidget *window, const QString &holderName)
 {
-    if (auto *label = window->findChild<QLabel *>(holderName))
-        return label->text();
-    if (auto *box = window->findChild<QLineEdit *>(holderName))
-        return box->text();
+    if (auto *label = window->findChild<QLabel *>(holderName)) return label->text();
+    if (auto *box = window->findChild<QLineEdit *>(holderName)) return box->text();
     return {};
 }
 

@@ -17,15 +17,13 @@ template <class T> T *findWindow()
 {
     auto &all = registry_detail::windows();
     auto it = all.find(QString::fromLatin1(T::staticMetaObject.className()));
-    if (it == all.end() || it.value().isNull())
-        return nullptr;
+    if (it == all.end() || it.value().isNull()) return nullptr;
     return qobject_cast<T *>(it.value().data());
 }
 
 template <class T> T *openWindow()
 {
-    if (T *live = findWindow<T>())
-        return live;
+    if (T *live = findWindow<T>()) return live;
     T *w = new T();
     w->setAttribute(Qt::WA_DeleteOnClose);
     registry_detail::windows().insert(QString::fromLatin1(T::staticMetaObject.className()), w);

@@ -14,8 +14,8 @@
 #include <memory>
 
 using testsupport::Fixture;
-using testsupport::openShown;
 using testsupport::labelText;
+using testsupport::openShown;
 
 namespace {
 
@@ -135,11 +135,12 @@ void tst_info_windows::glossaryOpensOnM2M()
     QCOMPARE(list->count(), 14);
     QCOMPARE(list->currentRow(), 0);
     QCOMPARE(list->currentItem()->text(), QString("M2M"));
-    QCOMPARE(labelText(w, "Label1"),
-             QString("M2M stands for Mobile-to-mobile.  Some carriers refer to this as Phone-to-phone, "
-                     "PCS-to-PCS or Direct Connect.  For our purposes, they are all the same thing.  Any minutes "
-                     "that are specifically alloted for calls made between the phones are considered M2M "
-                     "minutes."));
+    QCOMPARE(
+        labelText(w, "Label1"),
+        QString("M2M stands for Mobile-to-mobile.  Some carriers refer to this as Phone-to-phone, "
+                "PCS-to-PCS or Direct Connect.  For our purposes, they are all the same thing.  Any minutes "
+                "that are specifically alloted for calls made between the phones are considered M2M "
+                "minutes."));
 }
 
 void tst_info_windows::glossaryShowsEachTermAsWritten_data()
@@ -147,20 +148,23 @@ void tst_info_windows::glossaryShowsEachTermAsWritten_data()
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("text");
-    QTest::newRow("and\\or") << 4 << "Peak (Pk)"
-                             << "Peak Minutes, sometimes shortened to Pk.  These are the minutes used and\\or "
-                                "alloted for daytime use.  These minutes can be used at anytime but are "
-                                "primarily used in the day from roughly 7am to 9pm, depending upon your service "
-                                "provider.";
-    QTest::newRow("ESN\\IMEI") << 7 << "ESN\\IMEI"
-                               << "ESN\\IMEI or Electronic Serial Number.  Each phone has it's own ESN or IMEI, "
-                                  "depending upon your service provider.  Typcially, this number is located on "
-                                  "the back of the phone underneath the battery.  It is a good idea to keep record "
-                                  "of these numbers in case of theft.";
-    QTest::newRow("quotes") << 11 << "Overage"
-                            << "Overage or 'Going Over'.  This occurs when the user uses more minutes in a "
-                               "specific time period than are alloted for him to use in that period.  Minutes used "
-                               "over the alloted amount are sometimes charged an over the limit rate.";
+    QTest::newRow("and\\or")
+        << 4 << "Peak (Pk)"
+        << "Peak Minutes, sometimes shortened to Pk.  These are the minutes used and\\or "
+           "alloted for daytime use.  These minutes can be used at anytime but are "
+           "primarily used in the day from roughly 7am to 9pm, depending upon your service "
+           "provider.";
+    QTest::newRow("ESN\\IMEI")
+        << 7 << "ESN\\IMEI"
+        << "ESN\\IMEI or Electronic Serial Number.  Each phone has it's own ESN or IMEI, "
+           "depending upon your service provider.  Typcially, this number is located on "
+           "the back of the phone underneath the battery.  It is a good idea to keep record "
+           "of these numbers in case of theft.";
+    QTest::newRow("quotes")
+        << 11 << "Overage"
+        << "Overage or 'Going Over'.  This occurs when the user uses more minutes in a "
+           "specific time period than are alloted for him to use in that period.  Minutes used "
+           "over the alloted amount are sometimes charged an over the limit rate.";
     QTest::newRow("last") << 13 << "Service Provider"
                           << "Service Provider or Carrier is the company that provides your phone with the "
                              "wireless service directly.  Typically, this is the same company from which you "

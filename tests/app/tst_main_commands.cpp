@@ -67,7 +67,8 @@ bool tst_main_commands::waitForFill(frmMain *main)
 void tst_main_commands::select(frmMain *main, int row)
 {
     auto *aliases = control<QListWidget>(main, "List1");
-    QTest::mouseClick(aliases->viewport(), Qt::LeftButton, {}, aliases->visualItemRect(aliases->item(row)).center());
+    QTest::mouseClick(aliases->viewport(), Qt::LeftButton, {},
+                      aliases->visualItemRect(aliases->item(row)).center());
 }
 
 void tst_main_commands::removeUserNeedsASelectedUser()
@@ -89,7 +90,10 @@ void tst_main_commands::removeUserAnsweredYesAndNo()
     trigger(main, "RemoveUser");
     auto boxes = fx->dialogs.take();
     QCOMPARE(boxes.size(), 1);
-    QCOMPARE(boxes[0].text, QString("Warning! This will completely remove this user from your system!  Would you like to continue?"));
+    QCOMPARE(
+        boxes[0].text,
+        QString(
+            "Warning! This will completely remove this user from your system!  Would you like to continue?"));
     QCOMPARE(boxes[0].title, QString("Remove User?"));
     QCOMPARE(fx->count("Phone"), 2);
     QVERIFY(!main->findChild<QTimer *>("Timer1")->isActive()); // no reload
@@ -121,10 +125,12 @@ void tst_main_commands::removeCompanyAndAccount()
 
     fx->dialogs.answerYes();
     trigger(main, "RemoveAcc");
-    QCOMPARE(fx->dialogs.takeTexts(), QStringList{"Are You Sure You Want To Completely Remove This Account?"});
+    QCOMPARE(fx->dialogs.takeTexts(),
+             QStringList{"Are You Sure You Want To Completely Remove This Account?"});
     QVERIFY(waitForFill(main));
     QCOMPARE(fx->rows("SELECT account FROM Account"), (QList<QStringList>{{"B-1"}}));
-    QCOMPARE(fx->rows("SELECT companyname FROM Company ORDER BY companyid"), (QList<QStringList>{{"Alpha"}, {"Beta"}}));
+    QCOMPARE(fx->rows("SELECT companyname FROM Company ORDER BY companyid"),
+             (QList<QStringList>{{"Alpha"}, {"Beta"}}));
     QCOMPARE(main->company(), QString("Alpha")); // a company without accounts
     QCOMPARE(main->accId(), QString());
 
@@ -162,7 +168,8 @@ void tst_main_commands::failedRemovalKeepsEveryRowAndReloads()
     frmMain *main = openFilledMain();
     {
         data::Connection c = data::Connection::local();
-        c.exec("CREATE TRIGGER no_usage_delete BEFORE DELETE ON Usage BEGIN SELECT RAISE(ABORT, 'kept'); END");
+        c.exec(
+            "CREATE TRIGGER no_usage_delete BEFORE DELETE ON Usage BEGIN SELECT RAISE(ABORT, 'kept'); END");
     }
     select(main, 0);
     fx->dialogs.answerYes();
@@ -178,8 +185,9 @@ void tst_main_commands::failedRemovalKeepsEveryRowAndReloads()
 
     fx->dialogs.answerYes();
     trigger(main, "RemoveCo");
-    QCOMPARE(fx->dialogs.takeTexts(), (QStringList{"Are You Sure You Want To Completely Remove This Company?",
-                                                   "The Company Could Not Be Removed, Nothing Was Deleted..."}));
+    QCOMPARE(fx->dialogs.takeTexts(),
+             (QStringList{"Are You Sure You Want To Completely Remove This Company?",
+                          "The Company Could Not Be Removed, Nothing Was Deleted..."}));
     QVERIFY(waitForFill(main));
     QCOMPARE(fx->count("Company"), 1);
     QCOMPARE(fx->count("Account"), 1);
@@ -190,15 +198,24 @@ void tst_main_commands::guardedCommandsRefuseWithoutAUser_data()
 {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("picture");
-    QTest::newRow("Edit User") << "EditUser" << "Image4";
-    QTest::newRow("Remove User") << "RemoveUser" << "Image2";
-    QTest::newRow("Repair") << "Repair" << "Image5";
-    QTest::newRow("Expense") << "MnuExpense" << "Image6";
-    QTest::newRow("User Summary") << "UserSummary" << "Image7";
-    QTest::newRow("Group Manager") << "GroupManager" << "Image8";
-    QTest::newRow("User Expense") << "UserExpense" << "Image9";
-    QTest::newRow("User Activity Grid") << "UserUsageData" << "";
-    QTest::newRow("User Usage/Overage") << "UserUsage" << "Image11";
+    QTest::newRow("Edit User") << "EditUser"
+                               << "Image4";
+    QTest::newRow("Remove User") << "RemoveUser"
+                                 << "Image2";
+    QTest::newRow("Repair") << "Repair"
+                            << "Image5";
+    QTest::newRow("Expense") << "MnuExpense"
+                             << "Image6";
+    QTest::newRow("User Summary") << "UserSummary"
+                                  << "Image7";
+    QTest::newRow("Group Manager") << "GroupManager"
+                                   << "Image8";
+    QTest::newRow("User Expense") << "UserExpense"
+                                  << "Image9";
+    QTest::newRow("User Activity Grid") << "UserUsageData"
+                                        << "";
+    QTest::newRow("User Usage/Overage") << "UserUsage"
+                                        << "Image11";
 }
 
 void tst_main_commands::guardedCommandsRefuseWithoutAUser()
@@ -208,8 +225,7 @@ void tst_main_commands::guardedCommandsRefuseWithoutAUser()
     frmMain *main = openFilledMain();
     auto *entry = main->findChild<QAction *>(action);
     QVERIFY(entry);
-    if (!entry->isEnabled())
-        QSKIP("this command's window is not part of the program yet");
+    if (!entry->isEnabled()) QSKIP("this command's window is not part of the program yet");
     const int windows = QApplication::topLevelWidgets().size();
     entry->trigger();
     QCOMPARE(fx->dialogs.takeTexts(), QStringList{"Please Select A User..."});

@@ -1,3 +1,4 @@
+#include "../setup/setup_gui.h"
 #include "app/BuildAcc.h"
 #include "app/frmMain.h"
 #include "app/frmSplash.h"
@@ -5,13 +6,12 @@
 #include "app/main_window_records.h"
 #include "app/startup.h"
 #include "data/settings.h"
-#include "support/fixture.h"
-#include "support/gui.h"
 #include "setup/AddAccount.h"
 #include "setup/Aliases.h"
 #include "setup/Company.h"
 #include "setup/Congrats.h"
-#include "../setup/setup_gui.h"
+#include "support/fixture.h"
+#include "support/gui.h"
 
 #include <QHBoxLayout>
 #include <QMenu>
@@ -62,8 +62,7 @@ frmMain *tst_main_window::openFilledMain()
 {
     frmMain *main = ui::openWindow<frmMain>();
     QSignalSpy filled(main->findChild<QTimer *>("Timer3"), &QTimer::timeout);
-    if (!filled.wait(2000))
-        qWarning("the main window did not fill itself");
+    if (!filled.wait(2000)) qWarning("the main window did not fill itself");
     main->show();
     return main;
 }
@@ -206,7 +205,8 @@ void tst_main_window::fillListsCompaniesByNameAndUsersByGroup()
     fx->addAccount(beta, "B-1");
     const QString acc = fx->addAccount(alpha, "A-1", "Sprint PCS", "7");
     fx->addAccount(alpha, "A-2");
-    auto phone = [&](const char *alias, const char *group, const char *sub, const char *number = "555-1234-0000") {
+    auto phone = [&](const char *alias, const char *group, const char *sub,
+                     const char *number = "555-1234-0000") {
         Fixture::PhoneRow p{alpha, acc, alias};
         p.groupid = group;
         p.subphoneid = sub;
@@ -234,8 +234,10 @@ void tst_main_window::fillListsCompaniesByNameAndUsersByGroup()
     QCOMPARE(labelText(main, "Label3"), QString("7"));
     QCOMPARE(labelText(main, "Label17"), QString("Sprint PCS"));
     // groupid, then subphoneid, both as text: "-1" < "0", "10" < "12" < "2" < "3"
-    QCOMPARE(items(control<QListWidget>(main, "List1")), (QStringList{"Own", "Own2", "G10", "G12", "G2", "Fixed"}));
-    QCOMPARE(items(control<QListWidget>(main, "List8")), (QStringList{"-", "-", "10.0", "12.0", "2.1", "3.1"}));
+    QCOMPARE(items(control<QListWidget>(main, "List1")),
+             (QStringList{"Own", "Own2", "G10", "G12", "G2", "Fixed"}));
+    QCOMPARE(items(control<QListWidget>(main, "List8")),
+             (QStringList{"-", "-", "10.0", "12.0", "2.1", "3.1"}));
     QCOMPARE(items(control<QListWidget>(main, "List12")), (QStringList{"X", " ", " ", " ", " ", " "}));
     QCOMPARE(items(control<QListWidget>(main, "List2")), (QStringList{"NA", "NA", "NA", "NA", "NA", "NA"}));
     QCOMPARE(control<QListWidget>(main, "List3")->item(1)->text(), QString("NA"));
@@ -382,8 +384,13 @@ void tst_main_window::scrollingAliasColumnMovesTheOthers()
         data::Transaction t(c);
         for (int i = 0; i < 60; ++i)
             data::AddRowAndReadId(c, "Phone",
-                                  {{"companyid", co}, {"accountid", acc}, {"alias", QString("User %1").arg(i, 2, 10, QChar('0'))},
-                                   {"phonenumber", "NA"}, {"dcid", "NA"}, {"groupid", "0"}, {"subphoneid", "0"}});
+                                  {{"companyid", co},
+                                   {"accountid", acc},
+                                   {"alias", QString("User %1").arg(i, 2, 10, QChar('0'))},
+                                   {"phonenumber", "NA"},
+                                   {"dcid", "NA"},
+                                   {"groupid", "0"},
+                                   {"subphoneid", "0"}});
         t.commit();
     }
     frmMain *main = openFilledMain();
@@ -405,12 +412,14 @@ void tst_main_window::displayColumnsKeepTheirLookAndTakeNoClicks()
     auto *repair = control<QListWidget>(main, "List12");
     QVERIFY(repair->isEnabled()); // a disabled list would grey the red mark
     QCOMPARE(repair->palette().color(QPalette::Text), QColor(Qt::red));
-    QTest::mouseClick(repair->viewport(), Qt::LeftButton, {}, repair->visualItemRect(repair->item(0)).center());
+    QTest::mouseClick(repair->viewport(), Qt::LeftButton, {},
+                      repair->visualItemRect(repair->item(0)).center());
     QCOMPARE(repair->selectedItems().size(), 0);
     QCOMPARE(main->selectedPhoneId(), QString());
 
     auto *aliases = control<QListWidget>(main, "List1");
-    QTest::mouseClick(aliases->viewport(), Qt::LeftButton, {}, aliases->visualItemRect(aliases->item(0)).center());
+    QTest::mouseClick(aliases->viewport(), Qt::LeftButton, {},
+                      aliases->visualItemRect(aliases->item(0)).center());
     QCOMPARE(main->selectedPhoneId(), phone);
 
     // Headings: "Group" and "Repair" plain, the others bold at 9.75 pt, all centred.
@@ -418,8 +427,7 @@ void tst_main_window::displayColumnsKeepTheirLookAndTakeNoClicks()
         auto *heading = control<QLabel>(main, name);
         const bool plain = heading->text() == "Group" || heading->text() == "Repair";
         QCOMPARE(heading->font().bold(), !plain);
-        if (!plain)
-            QCOMPARE(heading->font().pointSizeF(), 9.75);
+        if (!plain) QCOMPARE(heading->font().pointSizeF(), 9.75);
         QVERIFY(heading->alignment() & Qt::AlignHCenter);
     }
     QCOMPARE(main->selectedAlias(), QString("Ann"));
@@ -439,16 +447,22 @@ void tst_main_window::menusAndToolbarAsLaidOut()
         return out;
     };
     QCOMPARE(entries("File"), QStringList{"Exit=FileExit"});
-    QCOMPARE(entries("Edit"), (QStringList{"Add User=AddUser", "Edit User=EditUser", "Remove User=RemoveUser", "Refresh=Refresh"}));
+    QCOMPARE(entries("Edit"), (QStringList{"Add User=AddUser", "Edit User=EditUser", "Remove User=RemoveUser",
+                                           "Refresh=Refresh"}));
     QCOMPARE(entries("Tools"), (QStringList{"Repair=Repair", "Expense=MnuExpense", "User Summary=UserSummary",
                                             "Group Manager=GroupManager"}));
     QCOMPARE(entries("Reports"), (QStringList{"User Reports=ReportsUser", "Group Reports=ReportsGroup"}));
-    QCOMPARE(entries("ReportsUser"), (QStringList{"Expense=UserExpense", "Activity Grid=UserUsageData", "Usage/Overage=UserUsage"}));
-    QCOMPARE(entries("ReportsGroup"), (QStringList{"Expense=ExpenseGroup", "Activity Grid=GroupUsageData", "Usage/Overage=UsageGroup"}));
-    QCOMPARE(entries("Interact"), (QStringList{"Buy Accessories=BuyAccessories", "Message Center=MessageCenter"}));
-    QCOMPARE(entries("Administrative"), (QStringList{"Add=Add", "Remove=Remove", "Update Information=OptionsUpdate",
-                                                     "Monthly Update=MonthlyUpdate"}));
-    QCOMPARE(entries("Add"), (QStringList{"Add Additional Company/Account=AddCompany", "Add Additional Account=AdditionalAccount"}));
+    QCOMPARE(entries("ReportsUser"),
+             (QStringList{"Expense=UserExpense", "Activity Grid=UserUsageData", "Usage/Overage=UserUsage"}));
+    QCOMPARE(entries("ReportsGroup"), (QStringList{"Expense=ExpenseGroup", "Activity Grid=GroupUsageData",
+                                                   "Usage/Overage=UsageGroup"}));
+    QCOMPARE(entries("Interact"),
+             (QStringList{"Buy Accessories=BuyAccessories", "Message Center=MessageCenter"}));
+    QCOMPARE(entries("Administrative"),
+             (QStringList{"Add=Add", "Remove=Remove", "Update Information=OptionsUpdate",
+                          "Monthly Update=MonthlyUpdate"}));
+    QCOMPARE(entries("Add"), (QStringList{"Add Additional Company/Account=AddCompany",
+                                          "Add Additional Account=AdditionalAccount"}));
     QCOMPARE(entries("Remove"), (QStringList{"Remove Company=RemoveCo", "Remove Account=RemoveAcc"}));
     QCOMPARE(entries("Help"), (QStringList{"Terminology=Terminology", "Dealer Information=DlrInformation",
                                            "Program Information=DealerInformation"}));
@@ -459,10 +473,10 @@ void tst_main_window::menusAndToolbarAsLaidOut()
         if (QWidget *w = row->itemAt(i)->widget())
             strip << w->objectName() + (w->toolTip().isEmpty() ? QString() : ":" + w->toolTip());
     QCOMPARE(strip, (QStringList{"Image3:Add New User", "Image2:Remove User", "Image4:Edit User", "Line3",
-                                 "Image5:Repair", "Image6:Expense", "Image7:User Summary", "Image8:Group Summary",
-                                 "Line2", "Image9:User Expense Chart", "Image10:Group Expense Chart",
-                                 "Image11:User Usage Graph", "Image12:Group Usage Graph", "Line1",
-                                 "Image1:Message Center"}));
+                                 "Image5:Repair", "Image6:Expense", "Image7:User Summary",
+                                 "Image8:Group Summary", "Line2", "Image9:User Expense Chart",
+                                 "Image10:Group Expense Chart", "Image11:User Usage Graph",
+                                 "Image12:Group Usage Graph", "Line1", "Image1:Message Center"}));
     for (int i = 1; i <= 12; ++i) {
         auto *image = control<QToolButton>(main, qPrintable(QString("Image%1").arg(i)));
         QVERIFY(!image->icon().isNull());

@@ -12,8 +12,8 @@ namespace {
 
 // Every table of the working database with its key column.
 const QList<QPair<QString, QString>> kTables = {
-    {"Company", "companyid"}, {"Account", "accountid"}, {"Phone", "phoneid"},     {"Groups", "groupseq"},
-    {"Feature", "featureseq"}, {"Usage", "usageid"},    {"Cost", "costid"},      {"Problem", "repairid"},
+    {"Company", "companyid"},  {"Account", "accountid"}, {"Phone", "phoneid"},        {"Groups", "groupseq"},
+    {"Feature", "featureseq"}, {"Usage", "usageid"},     {"Cost", "costid"},          {"Problem", "repairid"},
     {"Dealer", "dealerseq"},   {"Message", "messageid"}, {"Accessory", "accessoryid"}};
 
 using Snapshot = QMap<QString, QList<QStringList>>; // table -> full rows, key first, by key
@@ -63,8 +63,8 @@ struct World
         data::AddRowAndReadId(c, "Accessory", {{"name", "Case"}, {"price", "9.99"}});
     }
 
-    void addPhone(Fixture &fx, const QString &name, const QString &co, const QString &acc, const QString &group,
-                  const QString &sub)
+    void addPhone(Fixture &fx, const QString &name, const QString &co, const QString &acc,
+                  const QString &group, const QString &sub)
     {
         Fixture::PhoneRow row;
         row.companyId = id[co];
@@ -80,14 +80,17 @@ struct World
         // Costs of every type, a credit, and one stamped with the other company and account.
         const QString other = co == "coA" ? id["coB"] : id["coA"];
         int month = 1;
-        for (const auto &[amount, type] :
-             QList<QPair<QString, QString>>{{"40.00", "Service"}, {"75.00", "Repair"}, {"19.99", "Accessory"},
-                                            {"-25", "Other"}, {"199.00", "Phone"}, {"3.00", "Roaming fee"}}) {
+        for (const auto &[amount, type] : QList<QPair<QString, QString>>{{"40.00", "Service"},
+                                                                         {"75.00", "Repair"},
+                                                                         {"19.99", "Accessory"},
+                                                                         {"-25", "Other"},
+                                                                         {"199.00", "Phone"},
+                                                                         {"3.00", "Roaming fee"}}) {
             const QString m = QString::number(month++);
-            const QString cost = fx.addCost(p, type == "Phone" ? other : id[co], id["accA3"], m, "2026", amount, type);
+            const QString cost =
+                fx.addCost(p, type == "Phone" ? other : id[co], id["accA3"], m, "2026", amount, type);
             own["Cost"] << cost;
-            if (type == "Service")
-                own["Usage"] << fx.addUsage(p, id[co], m, "2026", "250", "10", "5", cost);
+            if (type == "Service") own["Usage"] << fx.addUsage(p, id[co], m, "2026", "250", "10", "5", cost);
         }
         own["Usage"] << fx.addUsage(p, other, "2", "2026", "x"); // found by phone whatever its company
         own["Problem"] << fx.addProblem(p, id[co], "3", "2026", "Cracked screen");
@@ -96,7 +99,7 @@ struct World
 };
 
 Snapshot without(Snapshot s, const World &w, const QStringList &phones, const QStringList &companies,
-                  const QStringList &accounts)
+                 const QStringList &accounts)
 {
     QMap<QString, QSet<QString>> gone;
     for (const QString &p : phones)
@@ -108,7 +111,8 @@ Snapshot without(Snapshot s, const World &w, const QStringList &phones, const QS
     for (const QString &a : accounts)
         gone["Account"].insert(w.id[a]);
     for (auto it = s.begin(); it != s.end(); ++it)
-        it.value().removeIf([&](const QStringList &row) { return gone.value(it.key()).contains(row.first()); });
+        it.value().removeIf(
+            [&](const QStringList &row) { return gone.value(it.key()).contains(row.first()); });
     return s;
 }
 
@@ -153,20 +157,46 @@ void tst_removals::removesExactlyItsRows_data()
         {"user", [](const World &w) { app::removeUser(w.id["beta"]); }, {"beta"}, {}, {}},
         // Phones by their company reference, across its accounts, and its account without phones;
         // not Beta's phone on an Alpha account.
-        {"company", [](const World &w) { app::removeCompany(w.id["coA"]); },
-         {"pool", "member", "solo", "visitor"}, {"coA"}, {"accA1", "accA2", "accA3"}},
-        {"other company", [](const World &w) { app::removeCompany(w.id["coB"]); },
-         {"beta", "stray"}, {"coB"}, {"accB1"}},
-        {"account", [](const World &w) { app::removeAccount(w.id["accA1"]); }, {"pool", "member"}, {}, {"accA1"}},
+        {"company",
+         [](const World &w) { app::removeCompany(w.id["coA"]); },
+         {"pool", "member", "solo", "visitor"},
+         {"coA"},
+         {"accA1", "accA2", "accA3"}},
+        {"other company",
+         [](const World &w) { app::removeCompany(w.id["coB"]); },
+         {"beta", "stray"},
+         {"coB"},
+         {"accB1"}},
+        {"account",
+         [](const World &w) { app::removeAccount(w.id["accA1"]); },
+         {"pool", "member"},
+         {},
+         {"accA1"}},
         // Phones by their account reference, whatever their company.
-        {"account with another company's phone", [](const World &w) { app::removeAccount(w.id["accA2"]); },
-         {"solo", "stray"}, {}, {"accA2"}},
+        {"account with another company's phone",
+         [](const World &w) { app::removeAccount(w.id["accA2"]); },
+         {"solo", "stray"},
+         {},
+         {"accA2"}},
         // A company's only account goes; the company stays.
-        {"only account", [](const World &w) { app::removeAccount(w.id["accB1"]); },
-         {"beta", "visitor"}, {}, {"accB1"}},
-        {"account without phones", [](const World &w) { app::removeAccount(w.id["accA3"]); }, {}, {}, {"accA3"}},
-        {"both companies", [](const World &w) { app::removeCompany(w.id["coA"]); app::removeCompany(w.id["coB"]); },
-         {"pool", "member", "solo", "visitor", "beta", "stray"}, {"coA", "coB"}, {"accA1", "accA2", "accA3", "accB1"}},
+        {"only account",
+         [](const World &w) { app::removeAccount(w.id["accB1"]); },
+         {"beta", "visitor"},
+         {},
+         {"accB1"}},
+        {"account without phones",
+         [](const World &w) { app::removeAccount(w.id["accA3"]); },
+         {},
+         {},
+         {"accA3"}},
+        {"both companies",
+         [](const World &w) {
+             app::removeCompany(w.id["coA"]);
+             app::removeCompany(w.id["coB"]);
+         },
+         {"pool", "member", "solo", "visitor", "beta", "stray"},
+         {"coA", "coB"},
+         {"accA1", "accA2", "accA3", "accB1"}},
     };
     for (const auto &[backendName, backend] :
          {std::pair{"embedded", Fixture::Backend::Embedded}, std::pair{"odbc", Fixture::Backend::Odbc}})

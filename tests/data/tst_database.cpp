@@ -31,10 +31,10 @@ void tst_database::settingsFileHasEveryDefault()
 {
     Fixture fx;
     QSettings s(data::settings::filePath(), QSettings::IniFormat);
-    for (const char *key : {"Local/Driver", "Local/File", "Local/DataSource", "Dealer/Driver", "Dealer/Server",
-                            "Dealer/Port", "Dealer/Database", "Dealer/Login", "Dealer/Password",
-                            "DefaultDealer/Phone", "DefaultDealer/Address", "DefaultDealer/Website",
-                            "DefaultDealer/Email", "Help/SiteAddress"})
+    for (const char *key :
+         {"Local/Driver", "Local/File", "Local/DataSource", "Dealer/Driver", "Dealer/Server", "Dealer/Port",
+          "Dealer/Database", "Dealer/Login", "Dealer/Password", "DefaultDealer/Phone",
+          "DefaultDealer/Address", "DefaultDealer/Website", "DefaultDealer/Email", "Help/SiteAddress"})
         QVERIFY2(s.contains(QLatin1String(key)), key);
     QCOMPARE(s.value("Dealer/Driver").toString(), QString("FreeTDS"));
     QCOMPARE(s.value("Local/DataSource").toString(), QString("airstwdb"));
@@ -122,7 +122,8 @@ void tst_database::dealerPasswordTypedByHandIsRewrittenProtected()
     Fixture fx;
     data::settings::setValue("Dealer/Password", "hunter2");
     QCOMPARE(data::settings::dealerPassword(), QString("hunter2"));
-    const QString stored = QSettings(data::settings::filePath(), QSettings::IniFormat).value("Dealer/Password").toString();
+    const QString stored =
+        QSettings(data::settings::filePath(), QSettings::IniFormat).value("Dealer/Password").toString();
     QVERIFY(stored.startsWith("enc1:"));
     QCOMPARE(data::settings::dealerPassword(), QString("hunter2"));
 }
@@ -158,11 +159,10 @@ void tst_database::schemaLoadsIntoPostgres()
 {
     Fixture fx;
     QString why;
-    if (!fx.useDealerServer(&why))
-        QSKIP(qPrintable(why));
+    if (!fx.useDealerServer(&why)) QSKIP(qPrintable(why));
     data::Connection c = fx.dealerDirect();
-    const QStringList tables = {"Company", "Account", "Dealer", "Phone", "Groups", "Feature",
-                                "Usage", "Cost", "Problem", "Message", "Accessory"};
+    const QStringList tables = {"Company", "Account", "Dealer",  "Phone",   "Groups",   "Feature",
+                                "Usage",   "Cost",    "Problem", "Message", "Accessory"};
     c.exec("DROP SCHEMA IF EXISTS working CASCADE");
     c.exec("CREATE SCHEMA working");
     c.exec("SET search_path TO working");

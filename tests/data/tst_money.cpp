@@ -6,7 +6,10 @@
 
 namespace {
 const QString refused = QStringLiteral("(not numeric)");
-QString amount(const QString &typed) { return data::AmountText(typed).value_or(refused); }
+QString amount(const QString &typed)
+{
+    return data::AmountText(typed).value_or(refused);
+}
 } // namespace
 
 class tst_money : public QObject
@@ -27,30 +30,54 @@ void tst_money::amountText_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("grouping") << "1,250" << "1250.00";
-    QTest::newRow("grouping, decimals") << "1,234,567.891" << "1234567.89";
-    QTest::newRow("one decimal") << "12.5" << "12.50";
-    QTest::newRow("leading point") << ".5" << "0.50";
-    QTest::newRow("trailing point") << "7." << "7.00";
-    QTest::newRow("negative") << "-3" << "-3.00";
-    QTest::newRow("plus") << "+7" << "7.00";
-    QTest::newRow("currency symbol") << "$13.98" << "13.98";
-    QTest::newRow("sign before symbol") << "-$3" << "-3.00";
-    QTest::newRow("sign after symbol") << "$-3" << "-3.00";
-    QTest::newRow("symbol behind") << "45 $" << "45.00";
-    QTest::newRow("zero") << "0" << "0.00";
-    QTest::newRow("leading zeros") << "00012" << "12.00";
-    QTest::newRow("blanks at the ends") << "  45 " << "45.00";
-    QTest::newRow("half on the digits typed") << "1.005" << "1.01";
-    QTest::newRow("half up") << "0.125" << "0.13";
-    QTest::newRow("half away from zero") << "-0.125" << "-0.13";
-    QTest::newRow("below a half") << "2.3449" << "2.34";
-    QTest::newRow("carry into the whole part") << "9.995" << "10.00";
-    QTest::newRow("tiny negative is zero") << "-0.001" << "0.00";
-    QTest::newRow("exponent") << "1e3" << "1000.00";
-    QTest::newRow("negative exponent rounds") << "5E-3" << "0.01";
-    QTest::newRow("far below a cent") << "5e-9" << "0.00";
-    QTest::newRow("more digits than a double holds") << "12345678901234567.895" << "12345678901234567.90";
+    QTest::newRow("grouping") << "1,250"
+                              << "1250.00";
+    QTest::newRow("grouping, decimals") << "1,234,567.891"
+                                        << "1234567.89";
+    QTest::newRow("one decimal") << "12.5"
+                                 << "12.50";
+    QTest::newRow("leading point") << ".5"
+                                   << "0.50";
+    QTest::newRow("trailing point") << "7."
+                                    << "7.00";
+    QTest::newRow("negative") << "-3"
+                              << "-3.00";
+    QTest::newRow("plus") << "+7"
+                          << "7.00";
+    QTest::newRow("currency symbol") << "$13.98"
+                                     << "13.98";
+    QTest::newRow("sign before symbol") << "-$3"
+                                        << "-3.00";
+    QTest::newRow("sign after symbol") << "$-3"
+                                       << "-3.00";
+    QTest::newRow("symbol behind") << "45 $"
+                                   << "45.00";
+    QTest::newRow("zero") << "0"
+                          << "0.00";
+    QTest::newRow("leading zeros") << "00012"
+                                   << "12.00";
+    QTest::newRow("blanks at the ends") << "  45 "
+                                        << "45.00";
+    QTest::newRow("half on the digits typed") << "1.005"
+                                              << "1.01";
+    QTest::newRow("half up") << "0.125"
+                             << "0.13";
+    QTest::newRow("half away from zero") << "-0.125"
+                                         << "-0.13";
+    QTest::newRow("below a half") << "2.3449"
+                                  << "2.34";
+    QTest::newRow("carry into the whole part") << "9.995"
+                                               << "10.00";
+    QTest::newRow("tiny negative is zero") << "-0.001"
+                                           << "0.00";
+    QTest::newRow("exponent") << "1e3"
+                              << "1000.00";
+    QTest::newRow("negative exponent rounds") << "5E-3"
+                                              << "0.01";
+    QTest::newRow("far below a cent") << "5e-9"
+                                      << "0.00";
+    QTest::newRow("more digits than a double holds") << "12345678901234567.895"
+                                                     << "12345678901234567.90";
     QTest::newRow("empty") << "" << refused;
     QTest::newRow("blanks") << "   " << refused;
     QTest::newRow("letters") << "abc" << refused;
@@ -89,11 +116,16 @@ void tst_money::creditText_data()
 {
     QTest::addColumn<QString>("amountText");
     QTest::addColumn<QString>("credit");
-    QTest::newRow("cents") << "12.50" << "-12.5";
-    QTest::newRow("whole") << "1250.00" << "-1250";
-    QTest::newRow("below one") << "0.75" << "-0.75";
-    QTest::newRow("negative turns positive") << "-3.00" << "3";
-    QTest::newRow("zero") << "0.00" << "0";
+    QTest::newRow("cents") << "12.50"
+                           << "-12.5";
+    QTest::newRow("whole") << "1250.00"
+                           << "-1250";
+    QTest::newRow("below one") << "0.75"
+                               << "-0.75";
+    QTest::newRow("negative turns positive") << "-3.00"
+                                             << "3";
+    QTest::newRow("zero") << "0.00"
+                          << "0";
 }
 
 void tst_money::creditText()

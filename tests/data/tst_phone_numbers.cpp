@@ -18,9 +18,18 @@ void tst_phone_numbers::join_data()
     QTest::addColumn<QString>("prefix");
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("joined");
-    QTest::newRow("plain") << "123" << "456" << "7890" << "123-456-7890";
-    QTest::newRow("dash typed inside") << "123" << "4-5" << "6789" << "123-4-5-6789";
-    QTest::newRow("blanks kept") << " 12" << "456" << "789 " << " 12-456-789 ";
+    QTest::newRow("plain") << "123"
+                           << "456"
+                           << "7890"
+                           << "123-456-7890";
+    QTest::newRow("dash typed inside") << "123"
+                                       << "4-5"
+                                       << "6789"
+                                       << "123-4-5-6789";
+    QTest::newRow("blanks kept") << " 12"
+                                 << "456"
+                                 << "789 "
+                                 << " 12-456-789 ";
 }
 
 void tst_phone_numbers::join()

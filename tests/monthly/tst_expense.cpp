@@ -10,7 +10,10 @@ using namespace testsupport;
 
 namespace {
 
-QString shown(QWidget *w, const char *comboName) { return control<QComboBox>(w, comboName)->currentText(); }
+QString shown(QWidget *w, const char *comboName)
+{
+    return control<QComboBox>(w, comboName)->currentText();
+}
 
 } // namespace
 
@@ -82,7 +85,8 @@ void tst_expense::opensEmpty()
     QCOMPARE(items(control<QComboBox>(w, "Combo3")), QString("2025 2026 2027").split(' '));
     QCOMPARE(shown(w, "Combo3"), QString("2026"));
     QCOMPARE(shown(w, "Combo1"), QString("Select Type..."));
-    QCOMPARE(items(control<QComboBox>(w, "Combo1")), QString("Accessory Phone Repair Service Other").split(' '));
+    QCOMPARE(items(control<QComboBox>(w, "Combo1")),
+             QString("Accessory Phone Repair Service Other").split(' '));
     QVERIFY(!control<QCheckBox>(w, "Check1")->isChecked());
     QCOMPARE(control<QCheckBox>(w, "Check1")->text(), QString());
 }
@@ -101,9 +105,10 @@ void tst_expense::listOrderAndAverage()
     Expense *w = open(phone);
     // Months compare as text: 9 before 6 before 3 before 2 before 12 before 10 before 1.
     QCOMPARE(items(control<QListWidget>(w, "List1")),
-             (QStringList{"1/2027    Service    99.00", "9/2026    Repair    3.02", "6/2026    Accessory    12.50",
-                          "3/2026    Other    ", "2/2026    Gift    30.00", "12/2026    Phone    20.01",
-                          "10/2026    Other    -12.5", "1/2026    Service    10.00", "12/2025    Service    99.00"}));
+             (QStringList{"1/2027    Service    99.00", "9/2026    Repair    3.02",
+                          "6/2026    Accessory    12.50", "3/2026    Other    ", "2/2026    Gift    30.00",
+                          "12/2026    Phone    20.01", "10/2026    Other    -12.5",
+                          "1/2026    Service    10.00", "12/2025    Service    99.00"}));
     const QStringList list2 = items(control<QListWidget>(w, "List2"));
     QCOMPARE(list2.size(), 9);
     QCOMPARE(list2[0], ids[6]);
@@ -119,8 +124,9 @@ void tst_expense::addCostsAndCredits()
     choose(w, "Combo2", 2); // March
     add(w, "12.50", "Repair", "Refund");
     QCOMPARE(fx->dialogs.takeTexts(), QStringList{});
-    QCOMPARE(fx->rows("SELECT phoneid, companyid, accountid, month, year, amount, type, description FROM Cost"),
-             (QList<QStringList>{{phone, co, acc, "3", "2026", "12.50", "Repair", "Refund"}}));
+    QCOMPARE(
+        fx->rows("SELECT phoneid, companyid, accountid, month, year, amount, type, description FROM Cost"),
+        (QList<QStringList>{{phone, co, acc, "3", "2026", "12.50", "Repair", "Refund"}}));
     QCOMPARE(control<QLineEdit>(w, "Text1")->text(), QString());
     QCOMPARE(control<QLineEdit>(w, "Text2")->text(), QString());
     QCOMPARE(shown(w, "Combo1"), QString("Repair"));
@@ -192,8 +198,8 @@ void tst_expense::detailsLineByLine()
     boxes = fx->dialogs.take();
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].title, QString("Expense Details"));
-    QCOMPARE(boxes[0].text.split('\r'),
-             (QStringList{"3/2026", "", "Type: Repair", "", "Amount: $-12.5", "", "Expense Description: Refund"}));
+    QCOMPARE(boxes[0].text.split('\r'), (QStringList{"3/2026", "", "Type: Repair", "", "Amount: $-12.5", "",
+                                                     "Expense Description: Refund"}));
 
     // A row deleted since the list was filled gives an empty box.
     fx->rows("DELETE FROM Cost WHERE costid = ?", {data::key(credit)});
@@ -257,7 +263,8 @@ void tst_expense::phoneGoneStoresEmptyCompany()
     Expense *w = open(phone);
     fx->rows("DELETE FROM Phone");
     add(w, "1", "Other", "After removal");
-    QCOMPARE(fx->rows("SELECT phoneid, companyid, accountid FROM Cost"), (QList<QStringList>{{phone, "", acc}}));
+    QCOMPARE(fx->rows("SELECT phoneid, companyid, accountid FROM Cost"),
+             (QList<QStringList>{{phone, "", acc}}));
 }
 
 void tst_expense::unreadableLedgerShowsOneMessage()

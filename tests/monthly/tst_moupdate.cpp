@@ -11,12 +11,21 @@ using namespace testsupport;
 
 namespace {
 
-QListWidget *column(QWidget *w, const char *name) { return control<QListWidget>(w, name); }
+QListWidget *column(QWidget *w, const char *name)
+{
+    return control<QListWidget>(w, name);
+}
 
-bool enabled(QWidget *w, const char *button) { return control<QPushButton>(w, button)->isEnabled(); }
+bool enabled(QWidget *w, const char *button)
+{
+    return control<QPushButton>(w, button)->isEnabled();
+}
 
 // "Save", "<-", "->" enabled as given.
-QList<bool> moving(QWidget *w) { return {enabled(w, "Command1"), enabled(w, "Command2"), enabled(w, "Command3")}; }
+QList<bool> moving(QWidget *w)
+{
+    return {enabled(w, "Command1"), enabled(w, "Command2"), enabled(w, "Command3")};
+}
 const QList<bool> allOn{true, true, true};
 const QList<bool> allOff{false, false, false};
 
@@ -62,7 +71,8 @@ private:
         [&] { QTRY_VERIFY(!timer->isActive()); }();
         return w;
     }
-    void save(QWidget *w, const QString &peak, const QString &offpeak, const QString &m2m, const QString &cost)
+    void save(QWidget *w, const QString &peak, const QString &offpeak, const QString &m2m,
+              const QString &cost)
     {
         type(w, "Text1", peak);
         type(w, "Text2", offpeak);
@@ -94,7 +104,8 @@ void tst_moupdate::threePhonesStoreThreeLinkedPairs()
     QCOMPARE(labelText(w, "Label7"), QString("Ann (123-4567)"));
     QCOMPARE(items(control<QComboBox>(w, "Combo1")), QString("1 2 3 4 5 6 7 8 9 10 11 12").split(' '));
     QCOMPARE(control<QComboBox>(w, "Combo1")->currentText(), QString("6"));
-    QCOMPARE(items(control<QComboBox>(w, "Combo2")), QString("2023 2024 2025 2026 2027 2028 2029").split(' '));
+    QCOMPARE(items(control<QComboBox>(w, "Combo2")),
+             QString("2023 2024 2025 2026 2027 2028 2029").split(' '));
     QCOMPARE(control<QComboBox>(w, "Combo2")->currentText(), QString("2026"));
     QCOMPARE(moving(w), allOn);
 

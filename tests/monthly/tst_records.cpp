@@ -44,11 +44,14 @@ void tst_records::storeMonthLinksAndRewrites()
     Fixture fx{Fixture::Backend(backend)};
     const monthly::MonthKeys first = monthly::storeMonth(entry("7", "300", "45.00"));
     QVERIFY(!first.costid.isEmpty() && !first.usageid.isEmpty());
-    QCOMPARE(fx.rows("SELECT costid, phoneid, companyid, accountid, month, year, amount, type, description FROM Cost"),
-             (QList<QStringList>{
-                 {first.costid, "7", "4", "9", "6", "2026", "45.00", "Service", "Monthly Service for Ann (NA)"}}));
-    QCOMPARE(fx.rows("SELECT usageid, phoneid, companyid, month, year, costid, peak, offpeak, m2m FROM Usage"),
-             (QList<QStringList>{{first.usageid, "7", "4", "6", "2026", first.costid, "300", "10", "U"}}));
+    QCOMPARE(
+        fx.rows(
+            "SELECT costid, phoneid, companyid, accountid, month, year, amount, type, description FROM Cost"),
+        (QList<QStringList>{
+            {first.costid, "7", "4", "9", "6", "2026", "45.00", "Service", "Monthly Service for Ann (NA)"}}));
+    QCOMPARE(
+        fx.rows("SELECT usageid, phoneid, companyid, month, year, costid, peak, offpeak, m2m FROM Usage"),
+        (QList<QStringList>{{first.usageid, "7", "4", "6", "2026", first.costid, "300", "10", "U"}}));
     QVERIFY(monthly::monthAlreadyUpdated("4", "6", "2026"));
     QVERIFY(!monthly::monthAlreadyUpdated("4", "06", "2026"));
 
@@ -59,7 +62,8 @@ void tst_records::storeMonthLinksAndRewrites()
     QCOMPARE(second.costid, first.costid);
     QCOMPARE(second.usageid, first.usageid);
     QCOMPARE(fx.rows("SELECT month, amount FROM Cost"), (QList<QStringList>{{"7", "46.50"}}));
-    QCOMPARE(fx.rows("SELECT month, costid, peak FROM Usage"), (QList<QStringList>{{"7", first.costid, "310"}}));
+    QCOMPARE(fx.rows("SELECT month, costid, peak FROM Usage"),
+             (QList<QStringList>{{"7", first.costid, "310"}}));
 }
 
 void tst_records::resaveStoresAMissingRowAgain()
@@ -114,13 +118,20 @@ void tst_records::monthRowText_data()
 {
     QTest::addColumn<QString>("number");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("three parts") << "555-123-4567" << "Ann (123-4567)";
-    QTest::newRow("NA") << "NA" << "Ann (NA)";
-    QTest::newRow("two parts") << "555-123" << "Ann (NA)";
-    QTest::newRow("empty prefix") << "555--4567" << "Ann (NA)";
-    QTest::newRow("empty line") << "555-123-" << "Ann (NA)";
-    QTest::newRow("empty area code") << "-123-4567" << "Ann (123-4567)";
-    QTest::newRow("four parts") << "1-22-333-4" << "Ann (22-333)";
+    QTest::newRow("three parts") << "555-123-4567"
+                                 << "Ann (123-4567)";
+    QTest::newRow("NA") << "NA"
+                        << "Ann (NA)";
+    QTest::newRow("two parts") << "555-123"
+                               << "Ann (NA)";
+    QTest::newRow("empty prefix") << "555--4567"
+                                  << "Ann (NA)";
+    QTest::newRow("empty line") << "555-123-"
+                                << "Ann (NA)";
+    QTest::newRow("empty area code") << "-123-4567"
+                                     << "Ann (123-4567)";
+    QTest::newRow("four parts") << "1-22-333-4"
+                                << "Ann (22-333)";
 }
 
 void tst_records::monthRowText()
@@ -134,8 +145,13 @@ void tst_records::ledgerOrderAsText()
 {
     QFETCH(int, backend);
     Fixture fx{Fixture::Backend(backend)};
-    for (const auto &[month, year] : QList<QPair<QString, QString>>{
-             {"1", "2026"}, {"12", "2026"}, {"9", "2026"}, {"10", "2026"}, {"2", "2026"}, {"12", "2025"}, {"1", "2027"}})
+    for (const auto &[month, year] : QList<QPair<QString, QString>>{{"1", "2026"},
+                                                                    {"12", "2026"},
+                                                                    {"9", "2026"},
+                                                                    {"10", "2026"},
+                                                                    {"2", "2026"},
+                                                                    {"12", "2025"},
+                                                                    {"1", "2027"}})
         fx.addCost("5", "1", "1", month, year, "1.00");
     fx.addCost("6", "1", "1", "6", "2026", "1.00");
     QStringList order;
@@ -161,12 +177,14 @@ void tst_records::monthlyAverage_data()
     QTest::addColumn<QDate>("today");
     QTest::addColumn<QString>("shown");
     QTest::newRow("none") << QStringList{} << QDate(2026, 6, 15) << "$0 For 2026";
-    QTest::newRow("March") << QStringList{"2026:30.00", "2026:12.50"} << QDate(2026, 3, 2) << "$14.17 For 2026";
-    QTest::newRow("other years left out") << QStringList{"2025:99.00", "2027:99.00", "2026:60.00"}
-                                          << QDate(2026, 6, 1) << "$10 For 2026";
-    QTest::newRow("tie to the even cent") << QStringList{"2026:63.03"} << QDate(2026, 6, 1) << "$10.5 For 2026";
-    QTest::newRow("credits below zero") << QStringList{"2026:-12.5", "2026:3.00"} << QDate(2026, 2, 1)
-                                        << "$-4.75 For 2026";
+    QTest::newRow("March") << QStringList{"2026:30.00", "2026:12.50"} << QDate(2026, 3, 2)
+                           << "$14.17 For 2026";
+    QTest::newRow("other years left out")
+        << QStringList{"2025:99.00", "2027:99.00", "2026:60.00"} << QDate(2026, 6, 1) << "$10 For 2026";
+    QTest::newRow("tie to the even cent")
+        << QStringList{"2026:63.03"} << QDate(2026, 6, 1) << "$10.5 For 2026";
+    QTest::newRow("credits below zero")
+        << QStringList{"2026:-12.5", "2026:3.00"} << QDate(2026, 2, 1) << "$-4.75 For 2026";
     QTest::newRow("no amount") << QStringList{"2026:", "2026:U"} << QDate(2026, 1, 1) << "$0 For 2026";
 }
 

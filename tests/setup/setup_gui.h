@@ -54,13 +54,12 @@ inline void enter(QWidget *window, const User &u)
 {
     using testsupport::type;
     const QList<QPair<const char *, QString>> boxes = {
-        {"Alias", u.alias}, {"pharea", u.area}, {"phpre", u.prefix}, {"phfour", u.line},
-        {"email", u.email}, {"Text4", u.ptt},   {"Model", u.model},  {"ESN", u.esn},
-        {"PlanName", u.plan}, {"Pk", u.pk},     {"OPk", u.opk},      {"M2M", u.m2m}};
+        {"Alias", u.alias},   {"pharea", u.area}, {"phpre", u.prefix}, {"phfour", u.line},
+        {"email", u.email},   {"Text4", u.ptt},   {"Model", u.model},  {"ESN", u.esn},
+        {"PlanName", u.plan}, {"Pk", u.pk},       {"OPk", u.opk},      {"M2M", u.m2m}};
     for (const auto &[name, text] : boxes) {
         type(window, name, text);
-        if (QTest::currentTestFailed())
-            return;
+        if (QTest::currentTestFailed()) return;
     }
     pick(window, "GroupID", u.group);
     pick(window, "SubPhoneID", u.sub);
@@ -69,8 +68,8 @@ inline void enter(QWidget *window, const User &u)
 inline QStringList entryBoxes(QWidget *window)
 {
     QStringList out;
-    for (const char *name : {"Alias", "pharea", "phpre", "phfour", "email", "Text4", "Model", "ESN", "PlanName", "Pk",
-                             "OPk", "M2M"})
+    for (const char *name : {"Alias", "pharea", "phpre", "phfour", "email", "Text4", "Model", "ESN",
+                             "PlanName", "Pk", "OPk", "M2M"})
         out << boxText(window, name);
     return out;
 }

@@ -12,8 +12,9 @@ using namespace testsupport;
 using namespace setuptest;
 
 namespace {
-const char *kPhoneColumns = "companyid, accountid, alias, phonenumber, email, dcid, model, esn, planname, pkmins, "
-                            "opkmins, m2mins, groupid, subphoneid";
+const char *kPhoneColumns =
+    "companyid, accountid, alias, phonenumber, email, dcid, model, esn, planname, pkmins, "
+    "opkmins, m2mins, groupid, subphoneid";
 }
 
 class tst_add_new_user : public QObject
@@ -76,14 +77,15 @@ void tst_add_new_user::addModeStoresAndReadiesNextPhone()
     enter(w, {"Boss", "312", "555", "0100", "", "", "", "", "", "450", "", "", "5", "Ind"});
     click(w, "Command1");
     QCOMPARE(fx->dialogs.takeTexts(), QStringList()); // no message confirms it
-    const QList<QStringList> phones =
-        fx->rows(QString("SELECT phoneid, %1 FROM Phone").arg(kPhoneColumns));
+    const QList<QStringList> phones = fx->rows(QString("SELECT phoneid, %1 FROM Phone").arg(kPhoneColumns));
     QCOMPARE(phones.size(), 1);
-    QCOMPARE(phones[0].mid(1), (QStringList{co, acc, "Boss", "312-555-0100", "NA", "NA", "NA", "NA", "NA", "450", "0",
-                                            "0", "5", "-1"}));
-    QCOMPARE(fx->rows("SELECT phoneid, voicemail, callerid, roaming, insurance, web, textmessaging, roadsideassist, "
-                      "callrestrictions FROM Feature"),
-             (QList<QStringList>{{phones[0][0], "0", "0", "0", "0", "0", "0", "0", "0"}}));
+    QCOMPARE(phones[0].mid(1), (QStringList{co, acc, "Boss", "312-555-0100", "NA", "NA", "NA", "NA", "NA",
+                                            "450", "0", "0", "5", "-1"}));
+    QCOMPARE(
+        fx->rows(
+            "SELECT phoneid, voicemail, callerid, roaming, insurance, web, textmessaging, roadsideassist, "
+            "callrestrictions FROM Feature"),
+        (QList<QStringList>{{phones[0][0], "0", "0", "0", "0", "0", "0", "0", "0"}}));
     QCOMPARE(fx->rows("SELECT groupid, companyid, accountid, planname, pkmins, opkmins, m2mins FROM Groups"),
              (QList<QStringList>{{"5", co, acc, "NA", "450", "0", "0"}}));
 
@@ -117,8 +119,8 @@ void tst_add_new_user::addPoolRowOnlyForANewGroupNumber()
     fx->addGroup("3", other, "", "900"); // group numbers are not the company's own
     AddNewUser::openForAdd(acc, co);
     AddNewUser *w = window();
-    for (const auto &[alias, group, sub] : QList<std::tuple<QString, QString, QString>>{
-             {"A", "5", "0"}, {"B", "5", "1"}, {"C", "3", "0"}}) {
+    for (const auto &[alias, group, sub] :
+         QList<std::tuple<QString, QString, QString>>{{"A", "5", "0"}, {"B", "5", "1"}, {"C", "3", "0"}}) {
         enter(w, {alias, "312", "555", "0100", "", "", "", "", "Plan " + alias, "100", "", "", group, sub});
         click(w, "Command1");
     }
@@ -133,11 +135,13 @@ void tst_add_new_user::refusalsInOrder_data()
     QTest::addColumn<User>("user");
     QTest::addColumn<QString>("refusal");
     QTest::newRow("alias and line empty")
-        << User{"", "312", "555", "", "", "", "", "", "", "450", "", "", "5", "0"} << "Please Assign An Alias...";
-    QTest::newRow("line empty")
-        << User{"Boss", "312", "555", "", "", "", "", "", "", "450", "", "", "5", "0"} << "Please Assign A Phone Number...";
-    QTest::newRow("peak empty")
-        << User{"Boss", "312", "555", "0100", "", "", "", "", "", "", "", "", "5", "0"} << "Please Enter Peak Minutes...";
+        << User{"", "312", "555", "", "", "", "", "", "", "450", "", "", "5", "0"}
+        << "Please Assign An Alias...";
+    QTest::newRow("line empty") << User{"Boss", "312", "555", "", "", "", "", "", "", "450", "", "", "5", "0"}
+                                << "Please Assign A Phone Number...";
+    QTest::newRow("peak empty") << User{"Boss", "312", "555", "0100", "", "",  "",
+                                        "",     "",    "",    "",     "", "5", "0"}
+                                << "Please Enter Peak Minutes...";
 }
 
 void tst_add_new_user::refusalsInOrder()
@@ -208,9 +212,21 @@ void tst_add_new_user::editFillsAndUpdates_data()
     QTest::addColumn<QString>("shownSub");
     QTest::addColumn<QString>("updatedSub");
     // A phone of the phone step without a group ("0", "0") comes back as the user window stores it.
-    QTest::newRow("phone step, no group") << "0" << "0" << "----" << "Ind" << "-1";
-    QTest::newRow("grouped Ind") << "4" << "-1" << "4" << "Ind" << "-1";
-    QTest::newRow("grouped sub-phone") << "12" << "3" << "12" << "3" << "3";
+    QTest::newRow("phone step, no group") << "0"
+                                          << "0"
+                                          << "----"
+                                          << "Ind"
+                                          << "-1";
+    QTest::newRow("grouped Ind") << "4"
+                                 << "-1"
+                                 << "4"
+                                 << "Ind"
+                                 << "-1";
+    QTest::newRow("grouped sub-phone") << "12"
+                                       << "3"
+                                       << "12"
+                                       << "3"
+                                       << "3";
 }
 
 void tst_add_new_user::editFillsAndUpdates()
@@ -234,8 +250,7 @@ void tst_add_new_user::editFillsAndUpdates()
     row.subphoneid = storedSub;
     const QString id = fx->addPhone(row);
     fx->rows("UPDATE Feature SET web = '1'");
-    if (storedGroup != "0")
-        fx->addGroup(storedGroup, co, acc, "900");
+    if (storedGroup != "0") fx->addGroup(storedGroup, co, acc, "900");
 
     QVERIFY(AddNewUser::openForEdit(acc, co, id));
     AddNewUser *w = window();
@@ -244,8 +259,8 @@ void tst_add_new_user::editFillsAndUpdates()
     QCOMPARE(control<QPushButton>(w, "Command1")->text(), QString("Update"));
     QCOMPARE(labelText(w, "PhoneID"), id);
     QCOMPARE((QStringList{shown(w, "GroupID"), shown(w, "SubPhoneID")}), (QStringList{shownGroup, shownSub}));
-    QCOMPARE(entryBoxes(w),
-             (QStringList{"Boss", "312", "555", "0100", "b@acme.test", "12*9", "i85", "E1", "NA", "U", "0", "S"}));
+    QCOMPARE(entryBoxes(w), (QStringList{"Boss", "312", "555", "0100", "b@acme.test", "12*9", "i85", "E1",
+                                         "NA", "U", "0", "S"}));
 
     type(w, "Alias", "Boss Two");
     QPointer<AddNewUser> open(w);
@@ -253,8 +268,8 @@ void tst_add_new_user::editFillsAndUpdates()
     QCOMPARE(fx->dialogs.takeTexts(), QStringList());
     QTRY_VERIFY(!open);
     QCOMPARE(fx->rows(QString("SELECT %1 FROM Phone WHERE phoneid = ?").arg(kPhoneColumns), {data::key(id)}),
-             (QList<QStringList>{{co, acc, "Boss Two", "312-555-0100", "b@acme.test", "12*9", "i85", "E1", "NA", "U",
-                                  "0", "S", storedGroup, updatedSub}}));
+             (QList<QStringList>{{co, acc, "Boss Two", "312-555-0100", "b@acme.test", "12*9", "i85", "E1",
+                                  "NA", "U", "0", "S", storedGroup, updatedSub}}));
     QCOMPARE(fx->count("Phone"), 1);
     QCOMPARE(fx->rows("SELECT phoneid, web FROM Feature"), (QList<QStringList>{{id, "1"}})); // left alone
     QCOMPARE(fx->count("Groups"), storedGroup == "0" ? 0 : 1);
@@ -274,7 +289,8 @@ void tst_add_new_user::editNumberWithMoreParts()
     QTRY_VERIFY(!window());
     QCOMPARE(fx->rows("SELECT phonenumber, groupid, subphoneid FROM Phone"),
              (QList<QStringList>{{"123-4-5", "8", "-1"}}));
-    QCOMPARE(fx->rows("SELECT groupid, companyid, accountid FROM Groups"), (QList<QStringList>{{"8", co, acc}}));
+    QCOMPARE(fx->rows("SELECT groupid, companyid, accountid FROM Groups"),
+             (QList<QStringList>{{"8", co, acc}}));
 }
 
 void tst_add_new_user::editPhoneWithoutNumber()
@@ -316,8 +332,9 @@ void tst_add_new_user::reopeningRules()
     QCOMPARE((QStringList{shown(w, "GroupID"), shown(w, "SubPhoneID"), boxText(w, "Alias")}),
              (QStringList{"6", "2", "First"}));
     QVERIFY(AddNewUser::openForEdit(acc, co, two));
-    QCOMPARE((QStringList{shown(w, "GroupID"), shown(w, "SubPhoneID"), boxText(w, "Alias"), boxText(w, "pharea")}),
-             (QStringList{"----", "Ind", "Second", ""}));
+    QCOMPARE(
+        (QStringList{shown(w, "GroupID"), shown(w, "SubPhoneID"), boxText(w, "Alias"), boxText(w, "pharea")}),
+        (QStringList{"----", "Ind", "Second", ""}));
 
     // Add while in edit mode: the opening state, in add mode, for the new account.
     AddNewUser::openForAdd(acc2, co);

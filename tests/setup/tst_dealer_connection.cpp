@@ -29,8 +29,7 @@ private:
 void tst_dealer_connection::opensTheDealerDatabaseFromTheSettings()
 {
     QString why;
-    if (!fx->useDealerServer(&why))
-        QSKIP(qPrintable(why));
+    if (!fx->useDealerServer(&why)) QSKIP(qPrintable(why));
     {
         data::Connection dealer = data::Connection::dealer();
         dealer.exec("INSERT INTO DLRMessage (CompanyID, DealerID, Type, Header, oMsg, oDate, rMsg, rDate) "
@@ -60,8 +59,7 @@ void tst_dealer_connection::failsCleanly()
     QFETCH(QString, password);
     if (realServer) {
         QString why;
-        if (!fx->useDealerServer(&why))
-            QSKIP(qPrintable(why));
+        if (!fx->useDealerServer(&why)) QSKIP(qPrintable(why));
     } else {
         fx->useDeadDealerServer();
     }

@@ -16,18 +16,20 @@ setup::CompanyDetails company(const QString &name)
     return {name, "1 Main St", "Suite 2", "555-1234", "Pat", "Springfield", "IL", "62701", "pat@example.com"};
 }
 
-setup::PhoneDetails phone(const QString &co, const QString &acc, const QString &alias, const QString &group = "0",
-                          const QString &sub = "0")
+setup::PhoneDetails phone(const QString &co, const QString &acc, const QString &alias,
+                          const QString &group = "0", const QString &sub = "0")
 {
-    return {co, acc, alias, "123-456-7890", "ESN1", "i85", "Gold", "a@b.c", "12*34", "450", "0", "U", group, sub};
+    return {co,    acc, alias, "123-456-7890", "ESN1", "i85", "Gold", "a@b.c", "12*34",
+            "450", "0", "U",   group,          sub};
 }
 
-const char *kPhoneColumns = "companyid, accountid, alias, phonenumber, esn, model, planname, email, dcid, pkmins, "
-                            "opkmins, m2mins, groupid, subphoneid";
+const char *kPhoneColumns =
+    "companyid, accountid, alias, phonenumber, esn, model, planname, email, dcid, pkmins, "
+    "opkmins, m2mins, groupid, subphoneid";
 
 QStringList asRow(const setup::PhoneDetails &p)
 {
-    return {p.companyId, p.accountId, p.alias,  p.phonenumber, p.esn,     p.model,   p.planname,
+    return {p.companyId, p.accountId, p.alias,  p.phonenumber, p.esn,    p.model,   p.planname,
             p.email,     p.dcid,      p.pkmins, p.opkmins,     p.m2mins, p.groupid, p.subphoneid};
 }
 
@@ -80,12 +82,14 @@ void tst_setup_records::companyStepStoresEveryRow()
     const auto keys = setup::storeCompanyStep(company("Acme"), {"ACC-1", "pw", "Verizon", "15"});
 
     QCOMPARE(fx->rows("SELECT dealerid, dealername, phonenumber, address, website, email FROM Dealer"),
-             (QList<QStringList>{{"1", "Dunmore Communications", "555-0199", data::settings::defaultDealerAddress(),
-                                  data::settings::defaultDealerWebsite(), data::settings::defaultDealerEmail()}}));
-    QCOMPARE(fx->rows("SELECT companyid, companyname, addressline1, addressline2, phonenumber, contactname, city, "
-                      "state, zip, email FROM Company"),
-             (QList<QStringList>{{keys.companyId, "Acme", "1 Main St", "Suite 2", "555-1234", "Pat", "Springfield",
-                                  "IL", "62701", "pat@example.com"}}));
+             (QList<QStringList>{
+                 {"1", "Dunmore Communications", "555-0199", data::settings::defaultDealerAddress(),
+                  data::settings::defaultDealerWebsite(), data::settings::defaultDealerEmail()}}));
+    QCOMPARE(
+        fx->rows("SELECT companyid, companyname, addressline1, addressline2, phonenumber, contactname, city, "
+                 "state, zip, email FROM Company"),
+        (QList<QStringList>{{keys.companyId, "Acme", "1 Main St", "Suite 2", "555-1234", "Pat", "Springfield",
+                             "IL", "62701", "pat@example.com"}}));
     // The account refers to its company by the key's decimal text, compared as text by the main window.
     QCOMPARE(fx->rows("SELECT accountid, account, service, billcycle FROM Account WHERE companyid = ?",
                       {keys.companyId}),
@@ -121,7 +125,8 @@ void tst_setup_records::passwordProtectedAndReadBackAsTyped()
     const QString co = fx->addCompany("Acme");
     for (const QString &typed : {QString("  padded pw "), QString("NA"), QString("it's;{x}")}) {
         const QString acc = setup::addAccount(co, {"A", typed, "Sprint PCS", "3"});
-        const QString stored = fx->rows("SELECT password FROM Account WHERE accountid = ?", {data::key(acc)})[0][0];
+        const QString stored =
+            fx->rows("SELECT password FROM Account WHERE accountid = ?", {data::key(acc)})[0][0];
         QVERIFY2(data::secret_box::isProtected(stored), qPrintable(stored));
         if (typed != "NA") // two letters may turn up in the encoded text by chance
             QVERIFY(!stored.contains(typed));
@@ -145,7 +150,8 @@ void tst_setup_records::addAccountAndCompanyList()
     // The table's order, not the names' order.
     const auto list = setup::listCompanies();
     QCOMPARE(list.size(), 2);
-    QCOMPARE((QStringList{list[0].id, list[0].name, list[1].id, list[1].name}), (QStringList{b, "Beta", a, "Alpha"}));
+    QCOMPARE((QStringList{list[0].id, list[0].name, list[1].id, list[1].name}),
+             (QStringList{b, "Beta", a, "Alpha"}));
     QVERIFY(setup::companyExists(a));
     QVERIFY(!setup::companyExists("999"));
     QVERIFY(!setup::companyExists(""));
@@ -156,10 +162,14 @@ void tst_setup_records::wizardPhoneRows_data()
     QTest::addColumn<QString>("group");
     QTest::addColumn<QString>("sub");
     QTest::addColumn<bool>("opensPool");
-    QTest::newRow("own plan") << "0" << "0" << false;
-    QTest::newRow("pool opener") << "2" << "0" << true;
-    QTest::newRow("pool member") << "2" << "1" << false;
-    QTest::newRow("grouped Ind") << "7" << "-1" << false;
+    QTest::newRow("own plan") << "0"
+                              << "0" << false;
+    QTest::newRow("pool opener") << "2"
+                                 << "0" << true;
+    QTest::newRow("pool member") << "2"
+                                 << "1" << false;
+    QTest::newRow("grouped Ind") << "7"
+                                 << "-1" << false;
 }
 
 void tst_setup_records::wizardPhoneRows()
@@ -176,7 +186,8 @@ void tst_setup_records::wizardPhoneRows()
                       "callrestrictions FROM Feature WHERE phoneid = ?",
                       {id}),
              (QList<QStringList>{{"0", "0", "0", "0", "0", "0", "0", "0"}}));
-    const auto pools = fx->rows("SELECT groupid, companyid, accountid, planname, pkmins, opkmins, m2mins FROM Groups");
+    const auto pools =
+        fx->rows("SELECT groupid, companyid, accountid, planname, pkmins, opkmins, m2mins FROM Groups");
     if (opensPool)
         QCOMPARE(pools, (QList<QStringList>{{group, "1", "", "Gold", "450", "0", "U"}}));
     else
@@ -203,7 +214,8 @@ void tst_setup_records::userPhonePoolRule()
     setup::addUserPhone(phone("1", "2", "D", "0", "6"));
     QCOMPARE(fx->rows("SELECT groupid, companyid, accountid, planname, pkmins, opkmins, m2mins FROM Groups "
                       "ORDER BY groupseq"),
-             (QList<QStringList>{{"3", "77", "", "Pool", "900", "0", "0"}, {"5", "1", "2", "Gold", "450", "0", "U"}}));
+             (QList<QStringList>{{"3", "77", "", "Pool", "900", "0", "0"},
+                                 {"5", "1", "2", "Gold", "450", "0", "U"}}));
     QCOMPARE(fx->count("Feature"), 4);
     QCOMPARE(fx->rows("SELECT phoneid FROM Feature WHERE phoneid IN (?, ?) ORDER BY featureseq", {a, b}),
              (QList<QStringList>{{a}, {b}}));
@@ -215,9 +227,11 @@ void tst_setup_records::phoneKeysOverOdbc()
     fx = std::make_unique<Fixture>(Fixture::Backend::Odbc);
     const QString a = setup::storeWizardPhone(phone("1", "2", "A", "3", "0"), true);
     const QString b = setup::addUserPhone(phone("1", "2", "B", "4", "0"));
-    QCOMPARE(fx->rows("SELECT p.alias, f.phoneid FROM Phone p JOIN Feature f ON f.phoneid = CAST(p.phoneid AS TEXT) "
-                      "ORDER BY p.phoneid"),
-             (QList<QStringList>{{"A", a}, {"B", b}}));
+    QCOMPARE(
+        fx->rows(
+            "SELECT p.alias, f.phoneid FROM Phone p JOIN Feature f ON f.phoneid = CAST(p.phoneid AS TEXT) "
+            "ORDER BY p.phoneid"),
+        (QList<QStringList>{{"A", a}, {"B", b}}));
     QCOMPARE(fx->count("Groups"), 2);
 }
 
@@ -230,7 +244,8 @@ void tst_setup_records::updateRewritesPhoneOnly()
     QVERIFY(setup::updateUserPhone(id, p));
     QCOMPARE(setup::readPhone(id).has_value(), true);
     QCOMPARE(asRow(*setup::readPhone(id)), asRow(p));
-    QCOMPARE(fx->rows("SELECT groupid, companyid, accountid FROM Groups"), (QList<QStringList>{{"8", "4", "5"}}));
+    QCOMPARE(fx->rows("SELECT groupid, companyid, accountid FROM Groups"),
+             (QList<QStringList>{{"8", "4", "5"}}));
     QCOMPARE(fx->rows("SELECT phoneid, voicemail FROM Feature"), (QList<QStringList>{{id, "1"}}));
     QCOMPARE(fx->count("Phone"), 1);
 }

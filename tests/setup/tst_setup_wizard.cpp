@@ -60,14 +60,16 @@ private:
     std::unique_ptr<Fixture> fx;
 };
 
-Company *tst_setup_wizard::openCompany() { return openShown<Company>(); }
+Company *tst_setup_wizard::openCompany()
+{
+    return openShown<Company>();
+}
 
 Aliases *tst_setup_wizard::waitForPhoneStep(const QString &count)
 {
     Aliases *w = nullptr;
     [&] { QTRY_VERIFY((w = ui::findWindow<Aliases>()) && w->isVisible()); }();
-    if (w)
-        [&] { QTRY_COMPARE(boxText(w, "Text1"), count); }();
+    if (w) [&] { QTRY_COMPARE(boxText(w, "Text1"), count); }();
     return w;
 }
 
@@ -89,8 +91,13 @@ void tst_setup_wizard::companyStepControls()
     QCOMPARE(control<QLineEdit>(w, "Password")->echoMode(), QLineEdit::Password);
     QCOMPARE(labelText(w, "Label27"), data::settings::helpSiteAddress());
     QVERIFY(!control<QLineEdit>(w, "DealerID")->isVisible());
-    for (const auto &[box, limit] : QList<QPair<const char *, int>>{
-             {"company", 25}, {"addy1", 25}, {"city", 25}, {"zip", 5}, {"phonenum", 12}, {"contact", 20}, {"Password", 10}})
+    for (const auto &[box, limit] : QList<QPair<const char *, int>>{{"company", 25},
+                                                                    {"addy1", 25},
+                                                                    {"city", 25},
+                                                                    {"zip", 5},
+                                                                    {"phonenum", 12},
+                                                                    {"contact", 20},
+                                                                    {"Password", 10}})
         QCOMPARE(control<QLineEdit>(w, box)->maxLength(), limit);
     // A name of the box's full length is stored whole.
     type(w, "company", QString(30, 'x'));
@@ -156,18 +163,19 @@ void tst_setup_wizard::onlyTheCountStoresDefaults()
     QPointer<Company> step(w);
     click(w, "Command1");
     // Every empty box shows "NA" from then on; the untouched provider keeps its text.
-    for (const char *box : {"company", "addy1", "addy2", "city", "state", "zip", "phonenum", "contact", "email",
-                            "Account", "Password"})
+    for (const char *box : {"company", "addy1", "addy2", "city", "state", "zip", "phonenum", "contact",
+                            "email", "Account", "Password"})
         QCOMPARE(boxText(w, box), QString("NA"));
     QCOMPARE(comboText(w, "BillCycle"), QString("NA"));
     QCOMPARE(comboText(w, "Provider"), QString("Select Your Provider"));
 
-    const QList<QStringList> companies =
-        fx->rows("SELECT companyid, companyname, addressline1, addressline2, phonenumber, contactname, city, state, "
-                 "zip, email FROM Company");
+    const QList<QStringList> companies = fx->rows(
+        "SELECT companyid, companyname, addressline1, addressline2, phonenumber, contactname, city, state, "
+        "zip, email FROM Company");
     QCOMPARE(companies.size(), 1);
     QCOMPARE(companies[0].mid(1), QStringList(9, "NA"));
-    const QList<QStringList> accounts = fx->rows("SELECT accountid, companyid, account, service, billcycle FROM Account");
+    const QList<QStringList> accounts =
+        fx->rows("SELECT accountid, companyid, account, service, billcycle FROM Account");
     QCOMPARE(accounts.size(), 1);
     QCOMPARE(accounts[0].mid(1), (QStringList{companies[0][0], "NA", "Select Your Provider", "NA"}));
     QCOMPARE(setup::readAccount(accounts[0][0])->password, QString("NA"));
@@ -219,7 +227,8 @@ void tst_setup_wizard::firstRunWalksIntoFilledMainWindow()
     QCOMPARE(step->focusWidget(), control<QLineEdit>(step, "email"));
 
     // The pool's first phone (sub-phone "0") opens its Groups row; its plan name defaults to "NA".
-    enter(step, {"Ann", "312", "555", "0101", "ann@acme.test", "101*22", "i85", "ESN-A", "", "S", "U", "", "2", "0"});
+    enter(step, {"Ann", "312", "555", "0101", "ann@acme.test", "101*22", "i85", "ESN-A", "", "S", "U", "",
+                 "2", "0"});
     click(step, "Command1");
     QCOMPARE(boxText(step, "PlanName"), QString("NA"));
     // A second phone of the pool opens none; a grouped "Ind" keeps -1.
@@ -242,7 +251,8 @@ void tst_setup_wizard::firstRunWalksIntoFilledMainWindow()
     QVERIFY(!control<QPushButton>(step, "Command1")->isEnabled());
 
     const QString co = fx->rows("SELECT companyid FROM Company")[0][0];
-    const QList<QStringList> accounts = fx->rows("SELECT accountid, companyid, account, service, billcycle FROM Account");
+    const QList<QStringList> accounts =
+        fx->rows("SELECT accountid, companyid, account, service, billcycle FROM Account");
     QCOMPARE(accounts.size(), 1);
     const QString acc = accounts[0][0];
     QCOMPARE(accounts[0].mid(1), (QStringList{co, "ACC-77", "Sprint", "15"}));
@@ -255,22 +265,24 @@ void tst_setup_wizard::firstRunWalksIntoFilledMainWindow()
     QCOMPARE(fx->count("Accessory"), 2);
 
     const QList<QStringList> phones =
-        fx->rows("SELECT phoneid, companyid, accountid, alias, phonenumber, email, dcid, model, esn, planname, pkmins, "
+        fx->rows("SELECT phoneid, companyid, accountid, alias, phonenumber, email, dcid, model, esn, "
+                 "planname, pkmins, "
                  "opkmins, m2mins, groupid, subphoneid FROM Phone ORDER BY phoneid");
     QCOMPARE(phones.size(), 3);
-    QCOMPARE(phones[0].mid(1), (QStringList{co, acc, "Boss", "312-555-0100", "NA", "NA", "NA", "NA", "NA", "450", "0",
-                                            "0", "0", "0"}));
-    QCOMPARE(phones[1].mid(1), (QStringList{co, acc, "Ann", "312-555-0101", "ann@acme.test", "101*22", "i85", "ESN-A",
-                                            "NA", "S", "U", "0", "2", "0"}));
-    QCOMPARE(phones[2].mid(1),
-             (QStringList{co, acc, "Cat", "312-555-0102", "NA", "NA", "NA", "NA", "NA", "S", "0", "0", "2", "1"}));
+    QCOMPARE(phones[0].mid(1), (QStringList{co, acc, "Boss", "312-555-0100", "NA", "NA", "NA", "NA", "NA",
+                                            "450", "0", "0", "0", "0"}));
+    QCOMPARE(phones[1].mid(1), (QStringList{co, acc, "Ann", "312-555-0101", "ann@acme.test", "101*22", "i85",
+                                            "ESN-A", "NA", "S", "U", "0", "2", "0"}));
+    QCOMPARE(phones[2].mid(1), (QStringList{co, acc, "Cat", "312-555-0102", "NA", "NA", "NA", "NA", "NA", "S",
+                                            "0", "0", "2", "1"}));
     QCOMPARE(fx->rows("SELECT groupid, companyid, accountid, planname, pkmins, opkmins, m2mins FROM Groups"),
              (QList<QStringList>{{"2", co, "", "NA", "S", "U", "0"}}));
     QCOMPARE(fx->rows("SELECT phoneid FROM Feature ORDER BY featureseq"),
              (QList<QStringList>{{phones[0][0]}, {phones[1][0]}, {phones[2][0]}}));
-    QCOMPARE(fx->rows("SELECT DISTINCT voicemail || callerid || roaming || insurance || web || textmessaging || "
-                      "roadsideassist || callrestrictions FROM Feature"),
-             (QList<QStringList>{{"00000000"}}));
+    QCOMPARE(
+        fx->rows("SELECT DISTINCT voicemail || callerid || roaming || insurance || web || textmessaging || "
+                 "roadsideassist || callrestrictions FROM Feature"),
+        (QList<QStringList>{{"00000000"}}));
 
     // "Finish!" brings the closing step; "Start Directing" creates and shows the main window.
     QPointer<Aliases> phoneStep(step);
@@ -294,12 +306,13 @@ void tst_setup_wizard::assignRefusalsInOrder_data()
     QTest::addColumn<QString>("refusal");
     QTest::newRow("alias and line empty")
         << User{"", "312", "555", "", "", "", "", "", "", "450", "", ""} << "Please Assign An Alias...";
-    QTest::newRow("area code empty")
-        << User{"Boss", "", "555", "0100", "", "", "", "", "", "450", "", ""} << "Please Assign A Phone Number...";
-    QTest::newRow("prefix and peak empty")
-        << User{"Boss", "312", "", "0100", "", "", "", "", "", "", "", ""} << "Please Assign A Phone Number...";
+    QTest::newRow("area code empty") << User{"Boss", "", "555", "0100", "", "", "", "", "", "450", "", ""}
+                                     << "Please Assign A Phone Number...";
+    QTest::newRow("prefix and peak empty") << User{"Boss", "312", "", "0100", "", "", "", "", "", "", "", ""}
+                                           << "Please Assign A Phone Number...";
     QTest::newRow("peak empty, model empty")
-        << User{"Boss", "312", "555", "0100", "", "", "", "", "", "", "", ""} << "Please Enter Peak Minutes...";
+        << User{"Boss", "312", "555", "0100", "", "", "", "", "", "", "", ""}
+        << "Please Enter Peak Minutes...";
 }
 
 void tst_setup_wizard::assignRefusalsInOrder()
@@ -369,15 +382,16 @@ void tst_setup_wizard::gridColumnsScrollTogether()
     Aliases *step = Aliases::open(co, fx->addAccount(co, "A"), "30", "Acme");
     QVERIFY(waitForPhoneStep("30"));
     for (int i = 1; i <= 30; ++i) {
-        enter(step, {QString("User %1").arg(i), "312", "555", QString::number(1000 + i), "", "", "", "", "", "450", "",
-                     ""});
+        enter(step, {QString("User %1").arg(i), "312", "555", QString::number(1000 + i), "", "", "", "", "",
+                     "450", "", ""});
         click(step, "Command1");
     }
     // The newest row is in view, in every column at once.
     auto *key = control<QListWidget>(step, "List2");
     const int top = key->verticalScrollBar()->value();
     QVERIFY(top > 0);
-    for (const char *column : {"LstAlias", "LstPhone", "LstESN", "LstModel", "LstPk", "LstOPk", "LstM2M", "LstDC"})
+    for (const char *column :
+         {"LstAlias", "LstPhone", "LstESN", "LstModel", "LstPk", "LstOPk", "LstM2M", "LstDC"})
         QCOMPARE(control<QListWidget>(step, column)->verticalScrollBar()->value(), top);
     key->verticalScrollBar()->setValue(0);
     QCOMPARE(control<QListWidget>(step, "LstAlias")->verticalScrollBar()->value(), 0);
@@ -517,8 +531,8 @@ void tst_setup_wizard::addAccountContinuesIntoRefreshedMainWindow()
     choose(w, "Combo2", 1); // two phones
     click(w, "Command1");
     QCOMPARE(fx->dialogs.takeTexts(), QStringList());
-    const QList<QStringList> added =
-        fx->rows("SELECT accountid, companyid, account, service, billcycle FROM Account WHERE account = 'NEW-1'");
+    const QList<QStringList> added = fx->rows(
+        "SELECT accountid, companyid, account, service, billcycle FROM Account WHERE account = 'NEW-1'");
     QCOMPARE(added.size(), 1);
     QCOMPARE(added[0].mid(1), (QStringList{co, "NEW-1", "Select Your Provider", "NA"}));
     QCOMPARE(setup::readAccount(added[0][0])->password, QString("pw"));
@@ -577,7 +591,8 @@ void tst_setup_wizard::typedProviderStoredAsTyped()
     choose(more, "Combo2", 0);
     click(more, "Command1");
     QCOMPARE(fx->dialogs.takeTexts(), QStringList());
-    QCOMPARE(fx->rows("SELECT service FROM Account ORDER BY accountid"), (QList<QStringList>{{typed}, {typed}}));
+    QCOMPARE(fx->rows("SELECT service FROM Account ORDER BY accountid"),
+             (QList<QStringList>{{typed}, {typed}}));
 }
 
 QTEST_MAIN(tst_setup_wizard)

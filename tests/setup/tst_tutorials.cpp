@@ -16,8 +16,7 @@ namespace {
 
 QWidget *openTutorial(const QString &which)
 {
-    if (which == "company")
-        return openShown<CompanyTutorial>();
+    if (which == "company") return openShown<CompanyTutorial>();
     return openShown<AliasTutorial>();
 }
 
@@ -54,8 +53,8 @@ void tst_tutorials::tutorialsOpenOnTheirLegend_data()
                              << QStringList{"1. Dealer ID",     "2. Service Prov.", "3. Account #",
                                             "4. Account Pass.", "5. Billing Date",  "6. Number Of Phones"};
     QTest::newRow("alias") << "alias"
-                           << QStringList{"1. Groups",    "2. Alias",      "3. Phone #",     "4. DC #",
-                                          "5. Model #",   "6. ESN/IMEI",   "7. Plan Name",   "8. Minutes"};
+                           << QStringList{"1. Groups",  "2. Alias",    "3. Phone #",   "4. DC #",
+                                          "5. Model #", "6. ESN/IMEI", "7. Plan Name", "8. Minutes"};
 }
 
 void tst_tutorials::tutorialsOpenOnTheirLegend()
@@ -81,22 +80,26 @@ void tst_tutorials::pickedTopicShowsItsMessage_data()
     QTest::addColumn<QString>("which");
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("message");
-    QTest::newRow("company first") << "company" << 0
-                                   << "1. The DealerID is a unique number given to your company buy your dealer.  "
-                                      "This number links your company to the dealer's software and allows you to "
-                                      "communicate to them directly.";
-    QTest::newRow("company last") << "company" << 5
-                                  << "6. This is the complete number of phones that are currently activated on "
-                                     "this account.";
+    QTest::newRow("company first")
+        << "company" << 0
+        << "1. The DealerID is a unique number given to your company buy your dealer.  "
+           "This number links your company to the dealer's software and allows you to "
+           "communicate to them directly.";
+    QTest::newRow("company last")
+        << "company" << 5
+        << "6. This is the complete number of phones that are currently activated on "
+           "this account.";
     QTest::newRow("alias phone has no text of its own") << "alias" << 2 << "3. Phone #";
-    QTest::newRow("alias model") << "alias" << 4
-                                 << "5. This is the model number of the phone.  This is helpful in keeping track "
-                                    "of issues, replacements and accessory orders.  It can be found on the front "
-                                    "of the phone or underneath the battery.  Ex: TP2100, N400, i85, R225";
-    QTest::newRow("alias last") << "alias" << 7
-                                << "8. These are the amount of minutes alloted to each phone.  Broken into three "
-                                   "categories: Peak, daytime. Offpeak, night/weekends. Mobile-to-Mobile, "
-                                   "Phone-to-phone/Direct Connect.";
+    QTest::newRow("alias model")
+        << "alias" << 4
+        << "5. This is the model number of the phone.  This is helpful in keeping track "
+           "of issues, replacements and accessory orders.  It can be found on the front "
+           "of the phone or underneath the battery.  Ex: TP2100, N400, i85, R225";
+    QTest::newRow("alias last")
+        << "alias" << 7
+        << "8. These are the amount of minutes alloted to each phone.  Broken into three "
+           "categories: Peak, daytime. Offpeak, night/weekends. Mobile-to-Mobile, "
+           "Phone-to-phone/Direct Connect.";
 }
 
 void tst_tutorials::pickedTopicShowsItsMessage()
@@ -140,12 +143,16 @@ void tst_tutorials::markerTopics()
     };
     const Case cases[] = {
         {numberOfPhonesHelp(), "Number Of Phones",
-         "Count the number of phones on your account that you are currently using.  Please do not include any "
-         "phones that are on standby, inactive, or not currently in use.  Also, do not include any phones that "
+         "Count the number of phones on your account that you are currently using.  Please do not include "
+         "any "
+         "phones that are on standby, inactive, or not currently in use.  Also, do not include any phones "
+         "that "
          "you plan on deactivating."},
         {billingDateHelp(), "Billing Date",
-         "Typically refered to as your 'billing cycle date', this date can be found on your billing typically in "
-         "the top corner or on the front page.  This is the date that most account changes take effect and the "
+         "Typically refered to as your 'billing cycle date', this date can be found on your billing "
+         "typically in "
+         "the top corner or on the front page.  This is the date that most account changes take effect and "
+         "the "
          "date in which the bills are generated."},
         {accountNumberHelp(), "Account Number",
          "Your account number is the number that your service provider uses do identify your company.  Your "

@@ -39,7 +39,10 @@ std::optional<QString> DialogRecorder::inputBox(const QString &prompt, const QSt
     return m_inputs.takeFirst();
 }
 
-void DialogRecorder::answerInput(const std::optional<QString> &value) { m_inputs << value; }
+void DialogRecorder::answerInput(const std::optional<QString> &value)
+{
+    m_inputs << value;
+}
 
 QList<DialogRecorder::Box> DialogRecorder::take()
 {
@@ -81,7 +84,9 @@ Fixture::Fixture(Backend backend)
     data::settings::ensureDefaults();
     data::settings::setValue(QStringLiteral("Local/Driver"), QStringLiteral("QSQLITE"));
     data::settings::setValue(QStringLiteral("Local/File"), m_dbFile);
-    { data::Connection c = data::Connection::local(); } // creates the file from the schema
+    {
+        data::Connection c = data::Connection::local();
+    } // creates the file from the schema
 
     if (backend == Backend::Odbc) {
         // A user data source for the SQLite ODBC driver over the same file.
@@ -113,7 +118,10 @@ Fixture::~Fixture()
     data::settings::setFilePath(QString());
 }
 
-void Fixture::setNow(const QDateTime &when) { data::clock::setFixed(when); }
+void Fixture::setNow(const QDateTime &when)
+{
+    data::clock::setFixed(when);
+}
 
 bool Fixture::verify(QString *why)
 {
@@ -121,8 +129,7 @@ bool Fixture::verify(QString *why)
     for (const QString &u : dialogs.unseen())
         issues << QStringLiteral("box not checked by the test: ") + u;
     dialogs.reset();
-    if (issues.isEmpty())
-        return true;
+    if (issues.isEmpty()) return true;
     *why = issues.join(QLatin1String("; "));
     return false;
 }
@@ -205,8 +212,8 @@ QString Fixture::addGroup(const QString &groupId, const QString &companyId, cons
 }
 
 QString Fixture::addUsage(const QString &phoneId, const QString &companyId, const QString &month,
-                          const QString &year, const QString &peak, const QString &offpeak, const QString &m2m,
-                          const QString &costId)
+                          const QString &year, const QString &peak, const QString &offpeak,
+                          const QString &m2m, const QString &costId)
 {
     data::Connection c = data::Connection::local();
     return data::AddRowAndReadId(c, QStringLiteral("Usage"),
@@ -222,8 +229,8 @@ QString Fixture::addUsage(const QString &phoneId, const QString &companyId, cons
 }
 
 QString Fixture::addCost(const QString &phoneId, const QString &companyId, const QString &accountId,
-                         const QString &month, const QString &year, const QString &amount, const QString &type,
-                         const QString &description)
+                         const QString &month, const QString &year, const QString &amount,
+                         const QString &type, const QString &description)
 {
     data::Connection c = data::Connection::local();
     return data::AddRowAndReadId(c, QStringLiteral("Cost"),
@@ -304,7 +311,8 @@ bool Fixture::useDealerServer(QString *why)
     data::settings::setValue(QStringLiteral("Dealer/Driver"), QStringLiteral("PostgreSQL Unicode"));
     data::settings::setValue(QStringLiteral("Dealer/Server"), QStringLiteral("127.0.0.1"));
     data::settings::setValue(QStringLiteral("Dealer/Port"), port);
-    data::settings::setValue(QStringLiteral("Dealer/Database"), qEnvironmentVariable("AIRSTEWARD_PG_DATABASE"));
+    data::settings::setValue(QStringLiteral("Dealer/Database"),
+                             qEnvironmentVariable("AIRSTEWARD_PG_DATABASE"));
     data::settings::setValue(QStringLiteral("Dealer/Login"), qEnvironmentVariable("AIRSTEWARD_PG_USER"));
     data::settings::setDealerPassword(qEnvironmentVariable("AIRSTEWARD_PG_PASSWORD"));
     try {
@@ -312,7 +320,8 @@ bool Fixture::useDealerServer(QString *why)
         const QString own = QStringLiteral("dealer_%1").arg(QCoreApplication::applicationPid());
         {
             data::Connection base = data::Connection::dealer();
-            if (base.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = ?"), {own}) == "0")
+            if (base.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = ?"), {own}) ==
+                "0")
                 base.exec(QStringLiteral("CREATE DATABASE ") + own);
         }
         data::settings::setValue(QStringLiteral("Dealer/Database"), own);
@@ -337,6 +346,9 @@ void Fixture::useDeadDealerServer()
     data::settings::setDealerPassword(QStringLiteral("secret-not-shown"));
 }
 
-data::Connection Fixture::dealerDirect() { return data::Connection::dealer(); }
+data::Connection Fixture::dealerDirect()
+{
+    return data::Connection::dealer();
+}
 
 } // namespace testsupport

@@ -83,9 +83,9 @@ public:
     QString addPhone(const PhoneRow &p, bool withFeature = true);
     QString addGroup(const QString &groupId, const QString &companyId, const QString &accountId,
                      const QString &pkmins, const QString &planname = "Pool");
-    QString addUsage(const QString &phoneId, const QString &companyId, const QString &month, const QString &year,
-                     const QString &peak, const QString &offpeak = "0", const QString &m2m = "0",
-                     const QString &costId = "NA");
+    QString addUsage(const QString &phoneId, const QString &companyId, const QString &month,
+                     const QString &year, const QString &peak, const QString &offpeak = "0",
+                     const QString &m2m = "0", const QString &costId = "NA");
     QString addCost(const QString &phoneId, const QString &companyId, const QString &accountId,
                     const QString &month, const QString &year, const QString &amount,
                     const QString &type = "Service", const QString &description = "NA");
@@ -116,8 +116,8 @@ private:
 } // namespace testsupport
 
 // Checks the fixture in a test's cleanup().
-#define FIXTURE_VERIFY(fx)                                                                                  \
-    do {                                                                                                    \
-        QString why_;                                                                                       \
-        QVERIFY2((fx).verify(&why_), qPrintable(why_));                                                     \
+#define FIXTURE_VERIFY(fx)                                                                                   \
+    do {                                                                                                     \
+        QString why_;                                                                                        \
+        QVERIFY2((fx).verify(&why_), qPrintable(why_));                                                      \
     } while (0)
