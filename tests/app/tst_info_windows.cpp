@@ -63,9 +63,7 @@ private:
 
 void tst_info_windows::firstDealerIsTheFirstInserted_data()
 {
-    QTest::addColumn<int>("backend");
-    QTest::newRow("embedded") << int(Fixture::Backend::Embedded);
-    QTest::newRow("odbc") << int(Fixture::Backend::Odbc);
+    testsupport::addBackendRows();
 }
 
 void tst_info_windows::firstDealerIsTheFirstInserted()

@@ -43,9 +43,7 @@ void tst_database::settingsFileHasEveryDefault()
 
 void tst_database::addRowReadsBackKeys_data()
 {
-    QTest::addColumn<int>("backend");
-    QTest::newRow("embedded") << int(Fixture::Backend::Embedded);
-    QTest::newRow("odbc") << int(Fixture::Backend::Odbc);
+    testsupport::addBackendRows();
 }
 
 void tst_database::addRowReadsBackKeys()

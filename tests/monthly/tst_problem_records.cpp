@@ -46,9 +46,7 @@ private:
 
 void tst_problem_records::backends()
 {
-    QTest::addColumn<int>("backend");
-    QTest::newRow("embedded") << int(Fixture::Backend::Embedded);
-    QTest::newRow("odbc") << int(Fixture::Backend::Odbc);
+    testsupport::addBackendRows();
 }
 
 tst_problem_records::World tst_problem_records::world(Fixture &fx, const QString &alias)

@@ -28,9 +28,7 @@ private slots:
 
 void tst_records::backends_data()
 {
-    QTest::addColumn<int>("backend");
-    QTest::newRow("embedded") << int(Fixture::Backend::Embedded);
-    QTest::newRow("odbc") << int(Fixture::Backend::Odbc);
+    testsupport::addBackendRows();
 }
 
 static monthly::MonthEntry entry(const QString &phone, const QString &peak, const QString &amount)

@@ -68,9 +68,7 @@ private:
 
 void tst_setup_records::companyStepStoresEveryRow_data()
 {
-    QTest::addColumn<int>("backend");
-    QTest::newRow("embedded") << int(Fixture::Backend::Embedded);
-    QTest::newRow("odbc") << int(Fixture::Backend::Odbc);
+    testsupport::addBackendRows();
 }
 
 void tst_setup_records::companyStepStoresEveryRow()

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QSqlRecord>
 #include <QStandardPaths>
+#include <QTest>
 
 namespace testsupport {
 
@@ -349,6 +350,13 @@ void Fixture::useDeadDealerServer()
 data::Connection Fixture::dealerDirect()
 {
     return data::Connection::dealer();
+}
+
+void addBackendRows()
+{
+    QTest::addColumn<int>("backend");
+    QTest::newRow("embedded") << int(Fixture::Backend::Embedded);
+    QTest::newRow("odbc") << int(Fixture::Backend::Odbc);
 }
 
 } // namespace testsupport

@@ -113,6 +113,10 @@ private:
     QString m_dbFile;
 };
 
+// The data rows "embedded" and "odbc" of a test that runs on both working-database backends: the
+// column "backend" holds the Fixture::Backend as an int.
+void addBackendRows();
+
 } // namespace testsupport
 
 // Checks the fixture in a test's cleanup().
