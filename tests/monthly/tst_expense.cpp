@@ -61,13 +61,12 @@ private:
     }
     void add(QWidget *w, const QString &amount, const QString &type, const QString &description)
     {
-        type_(w, "Text1", amount);
+        testsupport::type(w, "Text1", amount);
         typeInCombo(w, "Combo1", type);
-        type_(w, "Text2", description);
+        testsupport::type(w, "Text2", description);
         click(w, "Command1");
         waitLoaded(w);
     }
-    static void type_(QWidget *w, const char *box, const QString &text) { testsupport::type(w, box, text); }
     void select(QWidget *w, int line) { control<QListWidget>(w, "List1")->setCurrentRow(line); }
 
     std::unique_ptr<Fixture> fx;
@@ -166,12 +165,12 @@ void tst_expense::refusalsInOrder()
     };
     refusedWith("Please Enter A Cost Amount...");
     for (const char *amount : {"abc", "12abc", "1.2.3", "   "}) {
-        type_(w, "Text1", amount);
+        testsupport::type(w, "Text1", amount);
         refusedWith("Please Enter A Cost Amount...");
     }
-    type_(w, "Text1", "5");
+    testsupport::type(w, "Text1", "5");
     refusedWith("You Must Enter A Description...");
-    type_(w, "Text2", " ");
+    testsupport::type(w, "Text2", " ");
     refusedWith("You Must Select An Expense Type...");
     typeInCombo(w, "Combo1", "Select Type...");
     refusedWith("You Must Select An Expense Type...");
@@ -223,8 +222,8 @@ void tst_expense::deleteAsksNothingAndLeavesUsage()
     QCOMPARE(boxes[0].text, QString("Please select a past expense..."));
     QCOMPARE(boxes[0].title, ui::programTitle());
 
-    type_(w, "Text1", "typed");
-    type_(w, "Text2", "typed");
+    testsupport::type(w, "Text1", "typed");
+    testsupport::type(w, "Text2", "typed");
     select(w, 0); // the service row of May
     click(w, "Command3");
     QCOMPARE(control<QLineEdit>(w, "Text1")->text(), QString());
