@@ -4,6 +4,7 @@
 #include "app/dealer_records.h"
 #include "data/database.h"
 #include "ui_common/dialogs.h"
+#include "ui_common/failure.h"
 
 DlrInfo::DlrInfo(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::DlrInfo>())
 {
@@ -18,8 +19,8 @@ void DlrInfo::Form_Load()
     std::optional<app::DealerInfo> dealer;
     try {
         dealer = app::readFirstDealer();
-    } catch (const data::DbError &) {
-        ui::ShowMessage(QStringLiteral("Unable To Read The Dealer Information..."));
+    } catch (const data::Error &e) {
+        ui::ShowFailure(e, QStringLiteral("Unable To Read The Dealer Information..."));
         return;
     }
     // Without a dealer row the labels keep their design texts.

@@ -16,6 +16,7 @@
 #include "ui_common/typed_combo.h"
 #include "ui_common/window_registry.h"
 
+#include "ui_common/failure.h"
 #include "ui_frmMain.h"
 
 #include <QIcon>
@@ -262,8 +263,8 @@ void frmMain::FillMainWindow()
         ui->Label12->setText(ui->Combo2->itemText(0));
 
         FillUserList(app::readUserRows(c, accId(), app::PhoneOrder::ByGroup));
-    } catch (const data::DbError &) {
-        ui::ShowMessage(QStringLiteral("The Companies And Accounts Could Not Be Read..."));
+    } catch (const data::Error &e) {
+        ui::ShowFailure(e, QStringLiteral("The Companies And Accounts Could Not Be Read..."));
     }
 }
 
@@ -296,8 +297,8 @@ void frmMain::Combo1_Click(int index)
             ui->Combo2->addItem(acc.account);
             ui->List13->addItem(acc.id);
         }
-    } catch (const data::DbError &) {
-        ui::ShowMessage(QStringLiteral("The Accounts Of This Company Could Not Be Read..."));
+    } catch (const data::Error &e) {
+        ui::ShowFailure(e, QStringLiteral("The Accounts Of This Company Could Not Be Read..."));
     }
     if (ui->Combo2->count() == 0) {
         // A company without accounts: no account is current and no user is listed.
@@ -326,8 +327,8 @@ void frmMain::Combo2_Click(int index)
         }
         ui->Label12->setText(chosen);
         FillUserList(app::readUserRows(c, accId(), app::PhoneOrder::AsStored));
-    } catch (const data::DbError &) {
-        ui::ShowMessage(QStringLiteral("The Users Of This Account Could Not Be Read..."));
+    } catch (const data::Error &e) {
+        ui::ShowFailure(e, QStringLiteral("The Users Of This Account Could Not Be Read..."));
     }
 }
 
@@ -430,8 +431,8 @@ void frmMain::RemoveUser_Click()
         return;
     try {
         app::removeUser(phoneId);
-    } catch (const data::DbError &) {
-        ui::ShowMessage(QStringLiteral("The User Could Not Be Removed, Nothing Was Deleted..."));
+    } catch (const data::Error &e) {
+        ui::ShowFailure(e, QStringLiteral("The User Could Not Be Removed, Nothing Was Deleted..."));
         app::RefreshMainWindow();
         return;
     }
@@ -449,8 +450,8 @@ void frmMain::removeCurrent(const QString &key, const QString &refusal, const QS
     if (!ui::AskYesNo(question, title)) return;
     try {
         remove(key);
-    } catch (const data::DbError &) {
-        ui::ShowMessage(failure);
+    } catch (const data::Error &e) {
+        ui::ShowFailure(e, failure);
     }
     app::RefreshMainWindow();
 }

@@ -5,6 +5,7 @@
 #include "data/settings.h"
 #include "setup/Company.h"
 #include "ui_common/dialogs.h"
+#include "ui_common/failure.h"
 #include "ui_common/program.h"
 #include "ui_common/timers.h"
 #include "ui_common/window_registry.h"
@@ -35,12 +36,12 @@ void frmSplash::Timer1_Timer()
     try {
         data::Connection c = data::Connection::local();
         companies = c.scalar(QStringLiteral("SELECT COUNT(*) FROM Company")).toInt();
-    } catch (const data::DbError &) {
+    } catch (const data::Error &e) {
         // Not a first run: the set-up could store nothing in a database that cannot be opened.
         const QString source = data::settings::localDriver() == QLatin1String("QODBC")
                                    ? data::settings::localDataSource()
                                    : data::settings::localFile();
-        ui::ShowMessage(QStringLiteral("The Data Source %1 Cannot Be Opened...").arg(source));
+        ui::ShowFailure(e, QStringLiteral("The Data Source %1 Cannot Be Opened...").arg(source));
         close();
         ui::endProgram();
         return;

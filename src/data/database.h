@@ -7,17 +7,9 @@
 #include <QString>
 #include <QVariant>
 
-#include <stdexcept>
+#include "data/errors.h"
 
 namespace data {
-
-// A failed open or statement. what() carries the driver's words for the developer; it never
-// holds a connection text, and windows show their own sentence to the user instead.
-class DbError : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // One database operation's own connection: opened when made, closed and removed when it goes
 // out of scope (after the queries made on it, which must be declared after it).

@@ -1,13 +1,12 @@
 #include "data/secret_box.h"
 
+#include "data/errors.h"
 #include "data/settings.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
 #include <sodium.h>
-
-#include <stdexcept>
 
 namespace data::secret_box {
 
@@ -17,22 +16,22 @@ const QString kPrefix = QStringLiteral("enc1:");
 
 QByteArray loadKey()
 {
-    if (sodium_init() < 0) throw std::runtime_error("libsodium could not be initialised");
+    if (sodium_init() < 0) throw SecretError("libsodium could not be initialised");
     const QString path = keyFilePath();
     QFile f(path);
     if (f.exists()) {
-        if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("the key file cannot be read");
+        if (!f.open(QIODevice::ReadOnly)) throw SecretError("the key file cannot be read");
         QByteArray key = f.readAll();
         if (key.size() == crypto_secretbox_KEYBYTES) return key;
-        throw std::runtime_error("the key file is damaged");
+        throw SecretError("the key file is damaged");
     }
     QByteArray key(crypto_secretbox_KEYBYTES, '\0');
     randombytes_buf(key.data(), key.size());
     QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) throw std::runtime_error("the key file cannot be written");
+    if (!out.open(QIODevice::WriteOnly)) throw SecretError("the key file cannot be written");
     out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     out.write(key);
-    if (!out.commit()) throw std::runtime_error("the key file cannot be written");
+    if (!out.commit()) throw SecretError("the key file cannot be written");
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return key;
 }

@@ -7,6 +7,7 @@
 #include "data/money.h"
 #include "monthly/cost_records.h"
 #include "ui_common/dialogs.h"
+#include "ui_common/failure.h"
 #include "ui_common/period_lists.h"
 #include "ui_common/timers.h"
 #include "ui_common/typed_combo.h"
@@ -87,8 +88,8 @@ void Expense::Timer1_Timer()
     QList<monthly::LedgerLine> lines;
     try {
         lines = monthly::phoneCosts(m_phoneId);
-    } catch (const data::DbError &) {
-        ui::ShowMessage(QStringLiteral("The Expenses Of This User Could Not Be Read..."));
+    } catch (const data::Error &e) {
+        ui::ShowFailure(e, QStringLiteral("The Expenses Of This User Could Not Be Read..."));
     }
     const QString gap = QStringLiteral("    ");
     for (const monthly::LedgerLine &l : lines) {
@@ -134,8 +135,8 @@ void Expense::Command1_Click()
         row.type = ui->Combo1->currentText();
         row.description = ui->Text2->text();
         monthly::addCost(row);
-    } catch (const data::DbError &) {
-        ui::ShowMessage(QStringLiteral("The Expense Could Not Be Saved..."));
+    } catch (const data::Error &e) {
+        ui::ShowFailure(e, QStringLiteral("The Expense Could Not Be Saved..."));
         return;
     }
     startOver();
@@ -157,7 +158,8 @@ void Expense::Command2_Click()
                    gap + QStringLiteral("Amount: $") + row->amount + gap +
                    QStringLiteral("Expense Description: ") + row->description;
         }
-    } catch (const data::DbError &) {
+    } catch (const data::Error &e) {
+        data::logFailure(e, "expense details");
     }
     ui::ShowMessage(text, detailsTitle);
 }
@@ -171,8 +173,8 @@ void Expense::Command3_Click()
     }
     try {
         monthly::deleteCost(ui->List2->item(line)->text());
-    } catch (const data::DbError &) {
-        ui::ShowMessage(QStringLiteral("The Expense Could Not Be Deleted..."));
+    } catch (const data::Error &e) {
+        ui::ShowFailure(e, QStringLiteral("The Expense Could Not Be Deleted..."));
         return;
     }
     startOver();

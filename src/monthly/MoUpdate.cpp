@@ -8,6 +8,7 @@
 #include "monthly/usage_records.h"
 #include "ui_common/column_scroll.h"
 #include "ui_common/dialogs.h"
+#include "ui_common/failure.h"
 #include "ui_common/period_lists.h"
 #include "ui_common/timers.h"
 #include "ui_common/typed_combo.h"
@@ -127,8 +128,8 @@ void MoUpdate::Timer1_Timer()
     QList<monthly::CompanyPhone> phones;
     try {
         phones = monthly::companyPhones(m_companyId);
-    } catch (const data::DbError &) {
-        ui::ShowMessage(QStringLiteral("The Phones Of This Company Could Not Be Read..."));
+    } catch (const data::Error &e) {
+        ui::ShowFailure(e, QStringLiteral("The Phones Of This Company Could Not Be Read..."));
         return;
     }
     for (const monthly::CompanyPhone &p : phones) {
@@ -144,8 +145,8 @@ void MoUpdate::Timer1_Timer()
     try {
         updated =
             monthly::monthAlreadyUpdated(m_companyId, data::currentMonthText(), data::currentYearText());
-    } catch (const data::DbError &) {
-        ui::ShowMessage(QStringLiteral("The Month Could Not Be Checked..."));
+    } catch (const data::Error &e) {
+        ui::ShowFailure(e, QStringLiteral("The Month Could Not Be Checked..."));
         return;
     }
     if (updated) {
@@ -173,9 +174,9 @@ void MoUpdate::monthPicked()
     bool updated = false;
     try {
         updated = monthly::monthAlreadyUpdated(m_companyId, month, year);
-    } catch (const data::DbError &) {
+    } catch (const data::Error &e) {
         setMoving(false);
-        ui::ShowMessage(QStringLiteral("The Month Could Not Be Checked..."));
+        ui::ShowFailure(e, QStringLiteral("The Month Could Not Be Checked..."));
         return;
     }
     if (updated) {
@@ -230,8 +231,8 @@ void MoUpdate::Command1_Click()
     monthly::MonthKeys keys;
     try {
         keys = monthly::storeMonth(e, {entry(ui->List7, row), entry(ui->List8, row)});
-    } catch (const data::DbError &) {
-        ui::ShowMessage(QStringLiteral("This Month Could Not Be Saved, Nothing Was Stored..."));
+    } catch (const data::Error &e) {
+        ui::ShowFailure(e, QStringLiteral("This Month Could Not Be Saved, Nothing Was Stored..."));
         return;
     }
     setEntry(ui->List7, row, keys.costid);

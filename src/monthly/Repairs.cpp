@@ -8,6 +8,7 @@
 #include "monthly/problem_records.h"
 #include "monthly/problem_report.h"
 #include "ui_common/dialogs.h"
+#include "ui_common/failure.h"
 #include "ui_common/period_lists.h"
 #include "ui_common/timers.h"
 #include "ui_common/typed_combo.h"
@@ -128,8 +129,8 @@ void Repairs::Timer1_Timer()
                 ui->List4->addItem(row.repairid);
             }
         }
-    } catch (const data::DbError &) {
-        ui::ShowMessage(QString::fromLatin1(DatabaseFailedText));
+    } catch (const data::Error &e) {
+        ui::ShowFailure(e, QString::fromLatin1(DatabaseFailedText));
     }
     ui->Combo1->setCurrentIndex(0);
     Combo1_Click(0);
@@ -147,8 +148,8 @@ bool Repairs::storeAndReload(const std::function<monthly::StoreOutcome()> &store
             ui::ShowMessage(QString::fromLatin1(PhoneGoneText));
             return false;
         }
-    } catch (const data::DbError &) {
-        ui::ShowMessage(QString::fromLatin1(DatabaseFailedText));
+    } catch (const data::Error &e) {
+        ui::ShowFailure(e, QString::fromLatin1(DatabaseFailedText));
         return false;
     }
     reload();
@@ -173,8 +174,8 @@ void Repairs::showDetails(const QListWidget *lines, const QListWidget *keys, boo
         ui::ShowMessage(past ? monthly::RepairDetailsText(*row, monthly::DetailsEnding::Fixed,
                                                           monthly::RepairCostAmount(row->costid))
                              : monthly::RepairDetailsText(*row, monthly::DetailsEnding::Current));
-    } catch (const data::DbError &) {
-        ui::ShowMessage(QString::fromLatin1(DatabaseFailedText));
+    } catch (const data::Error &e) {
+        ui::ShowFailure(e, QString::fromLatin1(DatabaseFailedText));
     }
 }
 

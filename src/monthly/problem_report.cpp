@@ -33,7 +33,8 @@ ReportOutcome SendProblemReport(const ProblemReportRequest &request)
     std::optional<data::Connection> dealer;
     try {
         dealer.emplace(data::Connection::dealer());
-    } catch (const data::DbError &) {
+    } catch (const data::Error &e) {
+        data::logFailure(e, "problem report, dealer");
         return ReportOutcome::DealerUnreachable;
     }
 
@@ -66,7 +67,8 @@ ReportOutcome SendProblemReport(const ProblemReportRequest &request)
         if (!a) return ReportOutcome::AccountRowMissing;
         facts.account = data::text(*a, "account");
         facts.service = data::text(*a, "service");
-    } catch (const data::DbError &) {
+    } catch (const data::Error &e) {
+        data::logFailure(e, "problem report, working database");
         return ReportOutcome::LocalUnreadable;
     }
 
@@ -77,7 +79,8 @@ ReportOutcome SendProblemReport(const ProblemReportRequest &request)
             {request.companyId, dealerId, QStringLiteral("R"), QStringLiteral("Problem"),
              ProblemReportText(facts), data::clock::generalDateText(data::clock::now()), QStringLiteral("NA"),
              QStringLiteral("NA")});
-    } catch (const data::DbError &) {
+    } catch (const data::Error &e) {
+        data::logFailure(e, "problem report, dealer");
         return ReportOutcome::DealerUnreachable;
     }
     return ReportOutcome::Reported;

@@ -7,6 +7,7 @@
 #include "setup/user_entry.h"
 #include "ui_AddAccount.h"
 #include "ui_common/dialogs.h"
+#include "ui_common/failure.h"
 #include "ui_common/typed_combo.h"
 
 #include <QEvent>
@@ -22,8 +23,8 @@ AddAccount::AddAccount(QWidget *parent) : QWidget(parent), ui(std::make_unique<U
             ui->Combo1->addItem(co.name);
             ui->List1->addItem(co.id);
         }
-    } catch (const data::DbError &) {
-        ui::ShowMessage(QStringLiteral("The Companies Could Not Be Read..."));
+    } catch (const data::Error &e) {
+        ui::ShowFailure(e, QStringLiteral("The Companies Could Not Be Read..."));
     }
     ui->Combo1->setCurrentIndex(-1);
     ui->List1->setCurrentRow(-1);
@@ -83,8 +84,8 @@ void AddAccount::Command1_Click()
     try {
         // The company may have been removed in the main window since this window opened.
         companyThere = !companyId.isEmpty() && setup::companyExists(companyId);
-    } catch (const data::DbError &) {
-        ui::ShowMessage(QStringLiteral("The Account Could Not Be Stored, Please Try Again..."));
+    } catch (const data::Error &e) {
+        ui::ShowFailure(e, QStringLiteral("The Account Could Not Be Stored, Please Try Again..."));
         return;
     }
     if (!companyThere) {
@@ -105,8 +106,8 @@ void AddAccount::Command1_Click()
     try {
         accountId = setup::addAccount(companyId, {ui->Text2->text(), ui->Text3->text(),
                                                   ui->Combo4->currentText(), ui->Combo3->currentText()});
-    } catch (const data::DbError &) {
-        ui::ShowMessage(QStringLiteral("The Account Could Not Be Stored, Please Try Again..."));
+    } catch (const data::Error &e) {
+        ui::ShowFailure(e, QStringLiteral("The Account Could Not Be Stored, Please Try Again..."));
         return;
     }
     Aliases::open(companyId, accountId, phoneCount, ui->Combo1->currentText());

@@ -7,6 +7,7 @@
 #include "setup/user_entry.h"
 #include "ui_AddNewUser.h"
 #include "ui_common/dialogs.h"
+#include "ui_common/failure.h"
 #include "ui_common/phone_entry_advance.h"
 #include "ui_common/window_registry.h"
 
@@ -92,8 +93,8 @@ bool AddNewUser::fillForEdit()
     std::optional<setup::PhoneDetails> p;
     try {
         p = setup::readPhone(ui->PhoneID->text());
-    } catch (const data::DbError &) {
-        ui::ShowMessage(QStringLiteral("The User Could Not Be Read..."));
+    } catch (const data::Error &e) {
+        ui::ShowFailure(e, QStringLiteral("The User Could Not Be Read..."));
         close();
         return false;
     }
@@ -145,8 +146,8 @@ void AddNewUser::Command1_Click()
     if (!inEditMode()) {
         try {
             setup::addUserPhone(phone);
-        } catch (const data::DbError &) {
-            ui::ShowMessage(QStringLiteral("The User Could Not Be Stored, Please Try Again..."));
+        } catch (const data::Error &e) {
+            ui::ShowFailure(e, QStringLiteral("The User Could Not Be Stored, Please Try Again..."));
             return;
         }
         ui->GroupID->setValue(0);
@@ -160,8 +161,8 @@ void AddNewUser::Command1_Click()
             phoneGone();
             return;
         }
-    } catch (const data::DbError &) {
-        ui::ShowMessage(QStringLiteral("The User Could Not Be Updated, Please Try Again..."));
+    } catch (const data::Error &e) {
+        ui::ShowFailure(e, QStringLiteral("The User Could Not Be Updated, Please Try Again..."));
         return;
     }
     app::RefreshMainWindow();

@@ -9,6 +9,7 @@
 #include "setup/user_entry.h"
 #include "ui_Aliases.h"
 #include "ui_common/column_scroll.h"
+#include "ui_common/failure.h"
 #include "ui_common/phone_entry_advance.h"
 #include "ui_common/window_registry.h"
 
@@ -153,8 +154,8 @@ void Aliases::Command1_Click()
     try {
         setup::storeWizardPhone(
             setup::entry::details(*ui, ui->Text6->text(), ui->Text8->text(), groupid, subphoneid), opensPool);
-    } catch (const data::DbError &) {
-        ui::ShowMessage(QStringLiteral("The User Could Not Be Stored, Please Try Again..."));
+    } catch (const data::Error &e) {
+        ui::ShowFailure(e, QStringLiteral("The User Could Not Be Stored, Please Try Again..."));
         return;
     }
 

@@ -11,6 +11,7 @@
 #include "setup/user_entry.h"
 #include "ui_Company.h"
 #include "ui_common/dialogs.h"
+#include "ui_common/failure.h"
 #include "ui_common/program.h"
 #include "ui_common/typed_combo.h"
 #include "ui_common/window_registry.h"
@@ -83,8 +84,8 @@ void Company::Command1_Click()
                                         ui->state->text(), ui->zip->text(), ui->email->text()},
                                        {ui->Account->text(), ui->Password->text(),
                                         ui->Provider->currentText(), ui->BillCycle->currentText()});
-    } catch (const data::DbError &) {
-        ui::ShowMessage(QStringLiteral("The Company Could Not Be Stored, Please Try Again..."));
+    } catch (const data::Error &e) {
+        ui::ShowFailure(e, QStringLiteral("The Company Could Not Be Stored, Please Try Again..."));
         return;
     }
     Aliases::open(keys.companyId, keys.accountId, phoneCount, ui->company->text());
