@@ -62,7 +62,8 @@ ChartGrid::ChartGrid(QWidget *parent) : QWidget(parent), m_chart(new QChart)
 {
     m_chart->setAnimationOptions(QChart::NoAnimation);
     m_chart->legend()->setVisible(false);
-    m_view = new QChartView(m_chart, this); // owns the chart
+    m_chart->legend()->setAlignment(Qt::AlignRight); // one name a line: long names stay whole
+    m_view = new QChartView(m_chart, this);          // owns the chart
     m_view->setRenderHint(QPainter::Antialiasing);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -231,7 +232,6 @@ void ChartGrid::updateChart()
     valueAxis->applyNiceNumbers();
 
     m_chart->legend()->setVisible(named);
-    m_chart->legend()->setAlignment(Qt::AlignRight); // one name a line: long names stay whole
     fitRowLabels();
 }
 
@@ -241,8 +241,8 @@ void ChartGrid::resizeEvent(QResizeEvent *event)
     fitRowLabels();
 }
 
-// Row labels that are wider than their share of the plot are slanted, so that they stay readable
-// rather than cut short.
+// Row labels wider than their share of the plot are turned upright, so that they stay whole rather
+// than cut short.
 void ChartGrid::fitRowLabels()
 {
     if (!m_rowAxis || m_rowLabels.isEmpty()) return;
