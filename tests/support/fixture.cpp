@@ -91,15 +91,18 @@ Fixture::Fixture(Backend backend)
     } // creates the file from the schema
 
     if (backend == Backend::Odbc) {
-        // A user data source for the SQLite ODBC driver over the same file.
+        // A user data source for the SQLite ODBC driver over the same file. The driver manager
+        // keeps what it read of a data source for a while: each fixture names its own.
+        static int sources = 0;
+        const QString source = QStringLiteral("airstwdb_test_%1").arg(++sources);
         const QString ini = QDir(m_dir.path()).filePath(QStringLiteral("odbc.ini"));
         QFile f(ini);
         if (f.open(QIODevice::WriteOnly))
-            f.write(QStringLiteral("[airstwdb_test]\nDriver=SQLite3\nDatabase=%1\n").arg(m_dbFile).toUtf8());
+            f.write(QStringLiteral("[%1]\nDriver=SQLite3\nDatabase=%2\n").arg(source, m_dbFile).toUtf8());
         f.close();
         qputenv("ODBCINI", ini.toLocal8Bit());
         data::settings::setValue(QStringLiteral("Local/Driver"), QStringLiteral("QODBC"));
-        data::settings::setValue(QStringLiteral("Local/DataSource"), QStringLiteral("airstwdb_test"));
+        data::settings::setValue(QStringLiteral("Local/DataSource"), source);
     }
 
     ui::setDialogHost(&dialogs);
