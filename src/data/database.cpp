@@ -1,5 +1,6 @@
 #include "data/database.h"
 
+#include "data/odbc_reader.h"
 #include "data/settings.h"
 
 #include <QAtomicInteger>
@@ -107,8 +108,20 @@ bool Connection::isSqlite() const
     return m_db.driverName() == QLatin1String("QSQLITE");
 }
 
+namespace {
+QAtomicInteger<quint64> g_statements;
+} // namespace
+
+quint64 Connection::statementsRun()
+{
+    return g_statements.loadRelaxed();
+}
+
 QSqlQuery Connection::exec(const QString &sql, const QVariantList &binds)
 {
+    g_statements.fetchAndAddRelaxed(1);
+    // Qt's ODBC reader is slow on texts: reads through ODBC go through our own.
+    if (m_db.driverName() == QLatin1String("QODBC") && odbc::isRead(sql)) return odbc::read(m_db, sql, binds);
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     if (!q.prepare(sql)) throw DbError(q.lastError().text().toStdString());
