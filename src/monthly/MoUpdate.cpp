@@ -44,6 +44,9 @@ MoUpdate::MoUpdate(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<U
     ui::keepTypingAsTyped(ui->Combo1);
     ui::keepTypingAsTyped(ui->Combo2);
     ui::followKeyColumn(ui->List1, {ui->List2, ui->List3, ui->List4, ui->List5});
+    // A hidden list lays its rows out as well.
+    for (QListWidget *keys : {ui->List6, ui->List7, ui->List8})
+        ui::setOneLineRows(keys);
     setMoving(false);
 
     connect(ui->Combo1, &QComboBox::activated, this, &MoUpdate::Combo1_Click);
@@ -132,12 +135,19 @@ void MoUpdate::Timer1_Timer()
         ui::ShowFailure(e, QStringLiteral("The Phones Of This Company Could Not Be Read..."));
         return;
     }
+    // Each list takes its rows at once: a row added alone costs every list a change of its own.
+    QStringList rowTexts, keys;
+    rowTexts.reserve(phones.size());
+    keys.reserve(phones.size());
     for (const monthly::CompanyPhone &p : phones) {
-        ui->List1->addItem(monthly::monthRowText(p.alias, p.phonenumber));
-        ui->List6->addItem(p.phoneid);
-        for (QListWidget *list : {ui->List2, ui->List3, ui->List4, ui->List5, ui->List7, ui->List8})
-            list->addItem(QString());
+        rowTexts << monthly::monthRowText(p.alias, p.phonenumber);
+        keys << p.phoneid;
     }
+    ui->List1->addItems(rowTexts);
+    ui->List6->addItems(keys);
+    const QStringList empty(phones.size(), QString());
+    for (QListWidget *list : {ui->List2, ui->List3, ui->List4, ui->List5, ui->List7, ui->List8})
+        list->addItems(empty);
     if (phones.isEmpty()) return; // nothing to enter: the buttons stay off
     makeCurrent(0, false);
 
