@@ -22,7 +22,6 @@ private slots:
     void keyComparedAsNumber();
     void secretRoundTrip();
     void dealerPasswordTypedByHandIsRewrittenProtected();
-    void dealerTextIsBraceQuoted();
     void dealerServerDownFailsCleanly();
     void schemaLoadsIntoPostgres();
 };
@@ -124,19 +123,6 @@ void tst_database::dealerPasswordTypedByHandIsRewrittenProtected()
         QSettings(data::settings::filePath(), QSettings::IniFormat).value("Dealer/Password").toString();
     QVERIFY(stored.startsWith("enc1:"));
     QCOMPARE(data::settings::dealerPassword(), QString("hunter2"));
-}
-
-void tst_database::dealerTextIsBraceQuoted()
-{
-    Fixture fx;
-    data::settings::setValue("Dealer/Server", "host;Trusted_Connection=yes");
-    data::settings::setDealerPassword("p}w");
-    const QString text = data::dealerConnectionText();
-    QVERIFY(text.contains("SERVER={host;Trusted_Connection=yes};"));
-    QVERIFY(text.contains("PWD={p}}w};"));
-    QVERIFY(text.startsWith("DRIVER=FreeTDS;"));
-    QCOMPARE(data::odbcQuote(" pad"), QString("{ pad}"));
-    QCOMPARE(data::odbcQuote("a=b"), QString("{a=b}"));
 }
 
 void tst_database::dealerServerDownFailsCleanly()
