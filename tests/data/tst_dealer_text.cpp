@@ -212,6 +212,8 @@ void tst_dealer_text::refusalNamesTheSettingAndSendsNothing_data()
     QTest::newRow("FreeTDS: 130 units in 65 characters")
         << "FreeTDS"
         << "Dealer/Login" << QString("😀").repeated(65) << TooLong;
+    QTest::newRow("NUL") << "PostgreSQL Unicode"
+                         << "Dealer/Password" << QString::fromLatin1("a\0b", 3) << CannotCarry;
     QTest::newRow("a file data source") << "FreeTDS"
                                         << "Dealer/Database"
                                         << "dealer.DSN" << CannotCarry;
