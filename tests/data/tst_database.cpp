@@ -21,7 +21,7 @@ private slots:
     void transactionRollsBackOnFailure();
     void keyComparedAsNumber();
     void secretRoundTrip();
-    void dealerPasswordTypedByHandIsRewrittenProtected();
+    void dealerPasswordTypedByHandIsReadAsTypedThenProtected();
     void dealerTextIsBraceQuoted();
     void dealerServerDownFailsCleanly();
     void schemaLoadsIntoPostgres();
@@ -115,15 +115,26 @@ void tst_database::secretRoundTrip()
     QCOMPARE(QFile::permissions(data::secret_box::keyFilePath()) & 0x0077, QFileDevice::Permissions());
 }
 
-void tst_database::dealerPasswordTypedByHandIsRewrittenProtected()
+void tst_database::dealerPasswordTypedByHandIsReadAsTypedThenProtected()
 {
     Fixture fx;
     data::settings::setValue("Dealer/Password", "hunter2");
+    const auto stored = [] {
+        return QSettings(data::settings::filePath(), QSettings::IniFormat)
+            .value("Dealer/Password")
+            .toString();
+    };
+    // Reading writes nothing: the settings file changes only at the start-up's settings step.
     QCOMPARE(data::settings::dealerPassword(), QString("hunter2"));
-    const QString stored =
-        QSettings(data::settings::filePath(), QSettings::IniFormat).value("Dealer/Password").toString();
-    QVERIFY(stored.startsWith("enc1:"));
+    QCOMPARE(stored(), QString("hunter2"));
+    QVERIFY(!QFileInfo::exists(data::secret_box::keyFilePath()));
+
+    data::settings::protectTypedDealerPassword();
+    QVERIFY(stored().startsWith("enc1:"));
     QCOMPARE(data::settings::dealerPassword(), QString("hunter2"));
+    const QString protectedOnce = stored();
+    data::settings::protectTypedDealerPassword(); // a protected value is left as it is
+    QCOMPARE(stored(), protectedOnce);
 }
 
 void tst_database::dealerTextIsBraceQuoted()

@@ -97,8 +97,10 @@ void tst_setup_wizard::companyStepControls()
                                                                     {"zip", 5},
                                                                     {"phonenum", 12},
                                                                     {"contact", 20},
-                                                                    {"Password", 10}})
-        QCOMPARE(control<QLineEdit>(w, box)->maxLength(), limit);
+                                                                    {"Password", 10}}) {
+        type(w, box, QString(limit + 3, 'x'));
+        QCOMPARE(boxText(w, box), QString(limit, 'x'));
+    }
     // A name of the box's full length is stored whole.
     type(w, "company", QString(30, 'x'));
     QCOMPARE(boxText(w, "company"), QString(25, 'x'));

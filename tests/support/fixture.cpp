@@ -85,9 +85,7 @@ Fixture::Fixture(Backend backend)
     data::settings::ensureDefaults();
     data::settings::setValue(QStringLiteral("Local/Driver"), QStringLiteral("QSQLITE"));
     data::settings::setValue(QStringLiteral("Local/File"), m_dbFile);
-    {
-        data::Connection c = data::Connection::local();
-    } // creates the file from the schema
+    data::createWorkingFileIfMissing();
 
     if (backend == Backend::Odbc) {
         // A user data source for the SQLite ODBC driver over the same file.
