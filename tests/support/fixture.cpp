@@ -2,6 +2,7 @@
 
 #include "data/clock.h"
 #include "data/money.h"
+#include "data/secret_box.h"
 #include "data/settings.h"
 #include "ui_common/program.h"
 #include "ui_common/window_registry.h"
@@ -9,9 +10,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlRecord>
 #include <QStandardPaths>
 #include <QTest>
+
+#include <unistd.h>
 
 namespace testsupport {
 
@@ -272,6 +276,44 @@ QString Fixture::addDealer(const QString &dealerId, const QString &name, const Q
                            {"website", "NA"},
                            {"email", "NA"}});
     return dealerId;
+}
+
+void Fixture::damageKeyFile(KeyDamage how)
+{
+    const QString path = data::secret_box::keyFilePath();
+    if (!QFileInfo::exists(path)) data::secret_box::protect(QStringLiteral("makes the key"));
+    const auto write = [&](const QByteArray &bytes) {
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
+    };
+    switch (how) {
+    case KeyDamage::ThreeBytes:
+        write("abc");
+        break;
+    case KeyDamage::OneByteTooMany:
+        write(QByteArray(33, 'k'));
+        break;
+    case KeyDamage::Empty:
+        write(QByteArray());
+        break;
+    case KeyDamage::Folder:
+        QFile::remove(path);
+        QDir().mkpath(path);
+        break;
+    case KeyDamage::Unreadable:
+        QFile::setPermissions(path, QFileDevice::WriteOwner);
+        break;
+    }
+}
+
+void Fixture::addKeyDamageRows()
+{
+    QTest::addColumn<int>("how");
+    QTest::newRow("3 bytes") << int(KeyDamage::ThreeBytes);
+    QTest::newRow("33 bytes") << int(KeyDamage::OneByteTooMany);
+    QTest::newRow("empty") << int(KeyDamage::Empty);
+    QTest::newRow("a folder in its place") << int(KeyDamage::Folder);
+    if (geteuid() != 0) QTest::newRow("unreadable") << int(KeyDamage::Unreadable);
 }
 
 QList<QStringList> Fixture::rows(const QString &sql, const QVariantList &binds)
