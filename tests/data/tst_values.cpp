@@ -1,3 +1,5 @@
+#include "data/clock.h"
+#include "data/money.h"
 #include "data/values.h"
 
 #include <QtTest>
@@ -13,6 +15,8 @@ private slots:
     void numberText_data();
     void numberText();
     void stripstring();
+    void generalDateText_data();
+    void generalDateText();
 };
 
 void tst_values::leadingNumber_data()
@@ -101,6 +105,32 @@ void tst_values::stripstring()
     QCOMPARE(data::stripstring("O'Brien's 'Phones'"), QString("OBriens Phones"));
     QCOMPARE(data::stripstring("no change \" ` ok"), QString("no change \" ` ok"));
     QCOMPARE(data::stripstring(""), QString(""));
+}
+
+void tst_values::generalDateText_data()
+{
+    QTest::addColumn<QLocale>("regional");
+    QTest::addColumn<QTime>("time");
+    QTest::addColumn<QString>("text");
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    const QLocale de(QLocale::German, QLocale::Germany);
+    // The short date, one blank, the long time without its time zone; at midnight the date alone.
+    QTest::newRow("morning") << us << QTime(10, 0) << "6/15/26 10:00:00 AM";
+    QTest::newRow("seconds") << us << QTime(23, 59, 59) << "6/15/26 11:59:59 PM";
+    QTest::newRow("midnight") << us << QTime(0, 0) << "6/15/26";
+    QTest::newRow("a second past midnight") << us << QTime(0, 0, 1) << "6/15/26 12:00:01 AM";
+    QTest::newRow("another region") << de << QTime(10, 0) << "15.06.26 10:00:00";
+    QTest::newRow("another region, midnight") << de << QTime(0, 0) << "15.06.26";
+}
+
+void tst_values::generalDateText()
+{
+    QFETCH(QLocale, regional);
+    QFETCH(QTime, time);
+    QFETCH(QString, text);
+    data::setRegionalSettings(regional);
+    QCOMPARE(data::clock::generalDateText(QDateTime(QDate(2026, 6, 15), time)), text);
+    data::setRegionalSettings(std::nullopt);
 }
 
 QTEST_GUILESS_MAIN(tst_values)
