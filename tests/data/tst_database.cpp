@@ -22,16 +22,11 @@ int child(const QByteArray &role)
 {
     if (role != "first run") return 2;
     data::settings::setFilePath(qEnvironmentVariable("AIRSTEWARD_TEST_SETTINGS"));
-    testsupport::waitForGo();
-    try {
+    return testsupport::runChildWork([] {
         data::createWorkingFileIfMissing();
         data::Connection c = data::Connection::local();
         data::AddRowAndReadId(c, "Company", {{"companyname", QStringLiteral("run %1").arg(getpid())}});
-    } catch (const data::Error &e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
-    return 0;
+    });
 }
 
 } // namespace

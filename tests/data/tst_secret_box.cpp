@@ -44,15 +44,10 @@ int child(const QByteArray &role)
 {
     if (role != "protect") return 2;
     data::settings::setFilePath(qEnvironmentVariable("AIRSTEWARD_TEST_SETTINGS"));
-    testsupport::waitForGo();
-    try {
+    return testsupport::runChildWork([] {
         std::printf("%s\n", qPrintable(secret_box::protect(QStringLiteral("value of %1").arg(getpid()))));
         std::printf("%d\n", getpid());
-    } catch (const data::Error &e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
-    return 0;
+    });
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "children.h"
 
+#include "data/errors.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -28,6 +30,18 @@ void waitForGo()
     std::fflush(stdout);
     char line[16];
     if (!std::fgets(line, sizeof line, stdin)) std::exit(3);
+}
+
+int runChildWork(const std::function<void()> &work)
+{
+    waitForGo();
+    try {
+        work();
+    } catch (const data::Error &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
 }
 
 QList<ChildResult> runTogether(const QByteArray &role, int count, const QProcessEnvironment &environment)

@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QString>
 
+#include <functional>
+
 namespace testsupport {
 
 struct ChildResult
@@ -23,6 +25,9 @@ struct ChildResult
 QByteArray childRole();
 // In a child: waits for the word to go, so that all children start their work at one moment.
 void waitForGo();
+// In a child: waits for the word, does the work and gives the exit code (1, with the failure's
+// words on the error output, when the work throws data::Error).
+int runChildWork(const std::function<void()> &work);
 
 // Starts `count` copies of this test program in `role` with `environment` added, lets them all go
 // at once and waits for them to end.
