@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+#include <limits>
+
 class tst_values : public QObject
 {
     Q_OBJECT
@@ -78,6 +80,10 @@ void tst_values::nearestEven_data()
     QTest::newRow("share 0.24 in percent") << 0.24 * 100 << 1 << "24";
     QTest::newRow("share a third in percent") << 100.0 / 3 << 1 << "33.3";
     QTest::newRow("average 99.6") << 99.6 << 0 << "100";
+    // Its 15-digit form lies beyond the largest double: the figure stays finite.
+    QTest::newRow("largest double") << std::numeric_limits<double>::max() << 1 << "1.79769313486232E+308";
+    QTest::newRow("most negative double")
+        << -std::numeric_limits<double>::max() << 0 << "-1.79769313486232E+308";
     QTest::newRow("1.5 to 2") << 1.5 << 0 << "2";
     QTest::newRow("-0.5 to 0, never -0") << -0.5 << 0 << "0";
     QTest::newRow("residue to cents") << 0.1 + 0.2 - 0.3 << 2 << "0";
