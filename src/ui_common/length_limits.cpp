@@ -82,9 +82,20 @@ private:
 
 void limitLength(QLineEdit *box, int characters)
 {
+    // Setting the box's own limit sets its text again, which drops the selection and the cursor
+    // the window may have set up: they are put back.
+    const int start = box->selectionStart();
+    const int length = box->selectionLength();
+    const int cursor = box->cursorPosition();
     // The box's own limit counts UTF-16 units: room for the longest text of that many characters.
     box->setMaxLength(2 * characters);
     box->setValidator(new CharacterLimit(characters, box->text(), box));
+    if (start < 0)
+        box->setCursorPosition(cursor);
+    else if (cursor == start)
+        box->setSelection(start + length, -length);
+    else
+        box->setSelection(start, length);
 }
 
 void limitBoxes(QWidget *window)

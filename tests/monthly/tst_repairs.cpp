@@ -642,26 +642,27 @@ void tst_repairs::reportHoldingANulIsRefusedAndStoredWhole()
     QCOMPARE(fx->dialogs.takeTexts(),
              QStringList{"Problem Not Reported, The Report Holds A Character The Dealer Cannot Receive..."});
     QCOMPARE(fx->dealerDirect().scalar("SELECT COUNT(*) FROM DLRMessage"), QString("0"));
-    // A line of any common issue, with a two-digit month, shows whole among the current issues and
-    // among the past ones.
-    void tst_repairs::commonIssuesShowWholeInBothLists()
-    {
-        const User u = addUser("Ann");
-        const QStringList common{"Dropped\\Water Damaged",        "Battery Not Holding Charge",
-                                 "Phone Will Not Power-Up",       "Dropping\\Losing  Calls",
-                                 "Will Not Place\\Recieve Calls", "Speaker\\Mic Problems"};
-        for (const QString &issue : common) {
-            fx->addProblem(u.phone, u.co, "12", "2026", issue);
-            fx->addProblem(u.phone, u.co, "12", "2026", issue, "Yes", "Replaced", "NA");
-        }
-        open(u);
-        for (const char *name : {"List2", "List1"}) {
-            auto *list = control<QListWidget>(log, name);
-            QCOMPARE(list->count(), common.size());
-            QVERIFY2(rowsCut(list).isEmpty(),
-                     qPrintable(QString("%1: %2").arg(name, rowsCut(list).join(", "))));
-        }
-    }
+}
 
-    QTEST_MAIN(tst_repairs)
+// A line of any common issue, with a two-digit month, shows whole among the current issues and
+// among the past ones.
+void tst_repairs::commonIssuesShowWholeInBothLists()
+{
+    const User u = addUser("Ann");
+    const QStringList common{"Dropped\\Water Damaged",        "Battery Not Holding Charge",
+                             "Phone Will Not Power-Up",       "Dropping\\Losing  Calls",
+                             "Will Not Place\\Recieve Calls", "Speaker\\Mic Problems"};
+    for (const QString &issue : common) {
+        fx->addProblem(u.phone, u.co, "12", "2026", issue);
+        fx->addProblem(u.phone, u.co, "12", "2026", issue, "Yes", "Replaced", "NA");
+    }
+    open(u);
+    for (const char *name : {"List2", "List1"}) {
+        auto *list = control<QListWidget>(log, name);
+        QCOMPARE(list->count(), common.size());
+        QVERIFY2(rowsCut(list).isEmpty(), qPrintable(QString("%1: %2").arg(name, rowsCut(list).join(", "))));
+    }
+}
+
+QTEST_MAIN(tst_repairs)
 #include "tst_repairs.moc"

@@ -402,33 +402,35 @@ void tst_add_new_user::numberBoxesKeepCharactersWhole()
     QCOMPARE(area->text(), "12" + smile); // no room for another
     click(w, "Command1");
     QCOMPARE(fx->rows("SELECT phonenumber FROM Phone"), (QList<QStringList>{{"12" + smile + "-555-0100"}}));
-    // Both modes open with the focus where the tab order starts, and Tab walks that order round.
-    void tst_add_new_user::opensWithTheFocusInTheAlias()
-    {
-        const QString phone = fx->addPhone({co, acc, "Ann"});
-        auto activate = [] {
-            QApplication::setActiveWindow(ui::findWindow<AddNewUser>());
-            QVERIFY(QTest::qWaitForWindowActive(ui::findWindow<AddNewUser>()));
-        };
-        AddNewUser::openForAdd(acc, co);
-        activate();
-        QCOMPARE(focused(), QString("Alias"));
-        QCOMPARE(tabWalk(18), (QStringList{"pharea", "phpre", "phfour", "email", "Text4", "Model", "ESN",
-                                           "PlanName", "Pk", "OPk", "M2M", "Command1", "Combo3", "Combo4",
-                                           "Combo5", "GroupID", "SubPhoneID", "Alias"}));
-        QTest::keyClicks(QApplication::focusWidget(), "Boss");
-        QCOMPARE(boxText(window(), "Alias"), QString("Boss"));
-        window()->close();
-        QTRY_VERIFY(!window());
+}
 
-        QVERIFY(AddNewUser::openForEdit(acc, co, phone));
-        activate();
-        QCOMPARE(focused(), QString("Alias"));
-        tabWalk(16); // on to the group picker, then "Edit User" again sets the window back
-        QCOMPARE(focused(), QString("GroupID"));
-        QVERIFY(AddNewUser::openForEdit(acc, co, phone));
-        QCOMPARE(focused(), QString("Alias"));
-    }
+// Both modes open with the focus where the tab order starts, and Tab walks that order round.
+void tst_add_new_user::opensWithTheFocusInTheAlias()
+{
+    const QString phone = fx->addPhone({co, acc, "Ann"});
+    auto activate = [] {
+        QApplication::setActiveWindow(ui::findWindow<AddNewUser>());
+        QVERIFY(QTest::qWaitForWindowActive(ui::findWindow<AddNewUser>()));
+    };
+    AddNewUser::openForAdd(acc, co);
+    activate();
+    QCOMPARE(focused(), QString("Alias"));
+    QCOMPARE(tabWalk(18), (QStringList{"pharea", "phpre", "phfour", "email", "Text4", "Model", "ESN",
+                                       "PlanName", "Pk", "OPk", "M2M", "Command1", "Combo3", "Combo4",
+                                       "Combo5", "GroupID", "SubPhoneID", "Alias"}));
+    QTest::keyClicks(QApplication::focusWidget(), "Boss");
+    QCOMPARE(boxText(window(), "Alias"), QString("Boss"));
+    window()->close();
+    QTRY_VERIFY(!window());
 
-    QTEST_MAIN(tst_add_new_user)
+    QVERIFY(AddNewUser::openForEdit(acc, co, phone));
+    activate();
+    QCOMPARE(focused(), QString("Alias"));
+    tabWalk(16); // on to the group picker, then "Edit User" again sets the window back
+    QCOMPARE(focused(), QString("GroupID"));
+    QVERIFY(AddNewUser::openForEdit(acc, co, phone));
+    QCOMPARE(focused(), QString("Alias"));
+}
+
+QTEST_MAIN(tst_add_new_user)
 #include "tst_add_new_user.moc"

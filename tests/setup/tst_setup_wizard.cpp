@@ -632,92 +632,93 @@ void tst_setup_wizard::limitedBoxesKeepCharactersWhole()
     const QString acc = fx->rows("SELECT accountid FROM Account")[0][0];
     QCOMPARE(setup::readAccount(acc)->password, QString(9, 'p') + smile);
     QVERIFY(waitForPhoneStep("1"));
-    // The locked company selector takes the focus in its turn and lets it go on, both ways; it still
-    // takes no choice by keyboard.
-    void tst_setup_wizard::addAccountTabWalksPastTheLockedSelector()
-    {
-        fx->addCompany("Beta");
-        AddAccount *w = openActiveAddAccount(fx->addCompany("Alpha"));
-        QCOMPARE(focused(), QString("Combo4"));
-        QCOMPARE(tabWalk(8), (QStringList{"Text2", "Text3", "Combo2", "Combo3", "Command1", "Combo1",
-                                          "Command2", "Combo4"}));
-        QCOMPARE(tabWalk(8, true), (QStringList{"Command2", "Combo1", "Command1", "Combo3", "Combo2", "Text3",
-                                                "Text2", "Combo4"}));
+}
 
-        tabWalk(2, true);
-        QCOMPARE(focused(), QString("Combo1"));
-        for (Qt::Key key : {Qt::Key_Up, Qt::Key_Home, Qt::Key_B, Qt::Key_Space})
-            QTest::keyClick(QApplication::focusWidget(), key);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::AltModifier);
-        QCOMPARE(comboText(w, "Combo1"), QString("Alpha"));
-        QCOMPARE(focused(), QString("Combo1"));
-        QVERIFY(!control<QComboBox>(w, "Combo1")->view()->isVisible());
-    }
+// The locked company selector takes the focus in its turn and lets it go on, both ways; it still
+// takes no choice by keyboard.
+void tst_setup_wizard::addAccountTabWalksPastTheLockedSelector()
+{
+    fx->addCompany("Beta");
+    AddAccount *w = openActiveAddAccount(fx->addCompany("Alpha"));
+    QCOMPARE(focused(), QString("Combo4"));
+    QCOMPARE(tabWalk(8),
+             (QStringList{"Text2", "Text3", "Combo2", "Combo3", "Command1", "Combo1", "Command2", "Combo4"}));
+    QCOMPARE(tabWalk(8, true),
+             (QStringList{"Command2", "Combo1", "Command1", "Combo3", "Combo2", "Text3", "Text2", "Combo4"}));
 
-    void tst_setup_wizard::addAccountProviderTypedByKeyboard_data()
-    {
-        QTest::addColumn<int>("tabsFirst");
-        QTest::newRow("as the window opens") << 0;
-        QTest::newRow("after a round of Tab") << 8;
-        QTest::newRow("back by Shift+Tab") << -1;
-    }
+    tabWalk(2, true);
+    QCOMPARE(focused(), QString("Combo1"));
+    for (Qt::Key key : {Qt::Key_Up, Qt::Key_Home, Qt::Key_B, Qt::Key_Space})
+        QTest::keyClick(QApplication::focusWidget(), key);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::AltModifier);
+    QCOMPARE(comboText(w, "Combo1"), QString("Alpha"));
+    QCOMPARE(focused(), QString("Combo1"));
+    QVERIFY(!control<QComboBox>(w, "Combo1")->view()->isVisible());
+}
 
-    // The provider box opens with the focus and its opening text selected, so typing replaces it.
-    void tst_setup_wizard::addAccountProviderTypedByKeyboard()
-    {
-        QFETCH(int, tabsFirst);
-        AddAccount *w = openActiveAddAccount(fx->addCompany("Acme"));
-        if (tabsFirst > 0) tabWalk(tabsFirst);
-        if (tabsFirst < 0) {
-            tabWalk(1);
-            tabWalk(1, true);
-        }
-        QCOMPARE(focused(), QString("Combo4"));
-        QTest::keyClicks(QApplication::focusWidget(), "T-Mobile");
+void tst_setup_wizard::addAccountProviderTypedByKeyboard_data()
+{
+    QTest::addColumn<int>("tabsFirst");
+    QTest::newRow("as the window opens") << 0;
+    QTest::newRow("after a round of Tab") << 8;
+    QTest::newRow("back by Shift+Tab") << -1;
+}
+
+// The provider box opens with the focus and its opening text selected, so typing replaces it.
+void tst_setup_wizard::addAccountProviderTypedByKeyboard()
+{
+    QFETCH(int, tabsFirst);
+    AddAccount *w = openActiveAddAccount(fx->addCompany("Acme"));
+    if (tabsFirst > 0) tabWalk(tabsFirst);
+    if (tabsFirst < 0) {
         tabWalk(1);
-        QTest::keyClicks(QApplication::focusWidget(), "ACC-9");
-        tabWalk(2);
-        QTest::keyClicks(QApplication::focusWidget(), "2");
-        QCOMPARE(comboText(w, "Combo4"), QString("T-Mobile"));
-        click(w, "Command1");
-        QCOMPARE(fx->dialogs.takeTexts(), QStringList());
-        QCOMPARE(fx->rows("SELECT account, service FROM Account"),
-                 (QList<QStringList>{{"ACC-9", "T-Mobile"}}));
-        QVERIFY(waitForPhoneStep("2"));
+        tabWalk(1, true);
     }
+    QCOMPARE(focused(), QString("Combo4"));
+    QTest::keyClicks(QApplication::focusWidget(), "T-Mobile");
+    tabWalk(1);
+    QTest::keyClicks(QApplication::focusWidget(), "ACC-9");
+    tabWalk(2);
+    QTest::keyClicks(QApplication::focusWidget(), "2");
+    QCOMPARE(comboText(w, "Combo4"), QString("T-Mobile"));
+    click(w, "Command1");
+    QCOMPARE(fx->dialogs.takeTexts(), QStringList());
+    QCOMPARE(fx->rows("SELECT account, service FROM Account"), (QList<QStringList>{{"ACC-9", "T-Mobile"}}));
+    QVERIFY(waitForPhoneStep("2"));
+}
 
-    // Every grid column is wide enough for what it exists to show, in the order the columns stand.
-    void tst_setup_wizard::phoneStepGridShowsWholeRows()
-    {
-        const QString co = fx->addCompany("Acme");
-        Aliases *step = Aliases::open(co, fx->addAccount(co, "A-1"), "4", "Acme");
-        QTRY_COMPARE(boxText(step, "Text1"), QString("4"));
-        const QList<User> users = {
-            {"Dana Whitfield-Moore", "503", "555", "0188", "", "152*118*44017", "K-300", "356938035643809",
-             "", "10000", "50000", "20000", "100", "99"},
-            {"DANA WHITFIELD-MOORE", "971", "555", "0100", "", "999*999*99999", "K-300 Flip",
-             "A10000123456789", "", "U", "S", "S", "----", "Ind"},
-            {"Li Wei", "503", "555", "0104", "", "", "", "", "", "450", "", "", "7", "Ind"},
-        };
-        for (const User &u : users) {
-            enter(step, u);
-            click(step, "Command1");
-        }
-        const char *columns[] = {"List2", "LstAlias", "LstPhone", "LstESN", "LstModel",
-                                 "LstPk", "LstOPk",   "LstM2M",   "LstDC"};
-        int left = -1;
-        for (const char *name : columns) {
-            auto *column = control<QListWidget>(step, name);
-            QCOMPARE(column->count(), 3);
-            QVERIFY2(rowsCut(column).isEmpty(),
-                     qPrintable(QString("%1: %2").arg(name, rowsCut(column).join(", "))));
-            const int x = column->mapTo(step, QPoint(0, 0)).x();
-            QVERIFY2(x > left, name);
-            left = x;
-        }
-        // The window shows its grid whole on a screen of 1024 by 768.
-        QVERIFY2(step->width() <= 1024, qPrintable(QString::number(step->width())));
+// Every grid column is wide enough for what it exists to show, in the order the columns stand.
+void tst_setup_wizard::phoneStepGridShowsWholeRows()
+{
+    const QString co = fx->addCompany("Acme");
+    Aliases *step = Aliases::open(co, fx->addAccount(co, "A-1"), "4", "Acme");
+    QTRY_COMPARE(boxText(step, "Text1"), QString("4"));
+    const QList<User> users = {
+        {"Dana Whitfield-Moore", "503", "555", "0188", "", "152*118*44017", "K-300", "356938035643809", "",
+         "10000", "50000", "20000", "100", "99"},
+        {"DANA WHITFIELD-MOORE", "971", "555", "0100", "", "999*999*99999", "K-300 Flip", "A10000123456789",
+         "", "U", "S", "S", "----", "Ind"},
+        {"Li Wei", "503", "555", "0104", "", "", "", "", "", "450", "", "", "7", "Ind"},
+    };
+    for (const User &u : users) {
+        enter(step, u);
+        click(step, "Command1");
     }
+    const char *columns[] = {"List2", "LstAlias", "LstPhone", "LstESN", "LstModel",
+                             "LstPk", "LstOPk",   "LstM2M",   "LstDC"};
+    int left = -1;
+    for (const char *name : columns) {
+        auto *column = control<QListWidget>(step, name);
+        QCOMPARE(column->count(), 3);
+        QVERIFY2(rowsCut(column).isEmpty(),
+                 qPrintable(QString("%1: %2").arg(name, rowsCut(column).join(", "))));
+        const int x = column->mapTo(step, QPoint(0, 0)).x();
+        QVERIFY2(x > left, name);
+        left = x;
+    }
+    // The window shows its grid whole on a screen of 1024 by 768.
+    QVERIFY2(step->width() <= 1024, qPrintable(QString::number(step->width())));
+}
 
-    QTEST_MAIN(tst_setup_wizard)
+QTEST_MAIN(tst_setup_wizard)
 #include "tst_setup_wizard.moc"

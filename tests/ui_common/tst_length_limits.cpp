@@ -125,7 +125,13 @@ void tst_length_limits::boxesWithoutALimitOfTheirOwn()
 {
     QWidget window;
     auto *box = new QLineEdit(&window);
+    auto *selected = new QLineEdit(QStringLiteral("Select Your Provider"), &window);
+    selected->selectAll(); // as a window sets up its opening text, for typing to replace
+    auto *placed = new QLineEdit(QStringLiteral("abc"), &window);
+    placed->setCursorPosition(1);
     ui::limitBoxes(&window);
+    QCOMPARE(selected->selectedText(), QString("Select Your Provider"));
+    QCOMPARE(placed->cursorPosition(), 1);
     box->setText(times(smile, ui::DefaultBoxLimit + 3));
     QCOMPARE(ui::characterCount(box->text()), ui::DefaultBoxLimit);
     QVERIFY(!box->text().back().isHighSurrogate());
