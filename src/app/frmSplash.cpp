@@ -46,6 +46,7 @@ void frmSplash::Timer1_Timer()
     Timer1.stop();
     int companies = 0;
     try {
+        data::createWorkingFileIfMissing(); // the first run's embedded database
         data::Connection c = data::Connection::local();
         companies = c.scalar(QStringLiteral("SELECT COUNT(*) FROM Company")).toInt();
     } catch (const data::Error &e) {

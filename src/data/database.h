@@ -16,8 +16,9 @@ namespace data {
 class Connection
 {
 public:
-    // The working database, as the settings name it. An embedded file that does not exist yet is
-    // created from the schema.
+    // The working database, as the settings name it. An embedded file must exist: a missing one
+    // is a failure, never a new empty database (only the start-up makes it, see
+    // createWorkingFileIfMissing).
     static Connection local();
     // The dealer's database, built from the dealer settings.
     static Connection dealer();
@@ -38,6 +39,9 @@ public:
     bool isSqlite() const;
 
 private:
+    friend bool createWorkingFileIfMissing();
+    enum class SqliteOpen { Existing, Made };
+    static Connection sqliteFile(const QString &file, SqliteOpen how);
     explicit Connection(QSqlDatabase db);
     QSqlDatabase m_db;
     QString m_name;
@@ -69,6 +73,11 @@ using Fields = QList<QPair<QString, QString>>;
 QString AddRowAndReadId(Connection &c, const QString &table, const Fields &fields,
                         const QString &keyColumn = QString());
 
+// The first run's embedded database: made from the schema under a name of its own and put in
+// place only where no file stands, so that two first runs at once cannot undo each other. True
+// when this call made it; nothing to do for an ODBC data source or a file that exists.
+bool createWorkingFileIfMissing();
+
 // Creates the tables of a schema text (statements end with ";" at the end of a line).
 enum class SchemaDialect { Standard, Sqlite };
 void createSchema(Connection &c, const QString &schemaText, SchemaDialect dialect);
@@ -81,5 +90,7 @@ QString dealerSchemaText();
 QString odbcQuote(const QString &value);
 // The dealer connection text as the settings make it (no password in any error text).
 QString dealerConnectionText();
+// Whether a text reaches the dealer whole: the dealer's driver ends a text at a NUL character.
+bool dealerCarriesWhole(const QString &text);
 
 } // namespace data

@@ -50,6 +50,11 @@ QString reportFailureText(monthly::ReportOutcome outcome)
         break;
     case ReportOutcome::DealerUnreachable:
         return QStringLiteral("Problem Not Reported, The Dealer Cannot Be Reached...");
+    case ReportOutcome::PasswordUnreadable:
+        return QStringLiteral("The Stored Password Cannot Be Read, Please Enter It Again...");
+    case ReportOutcome::TextNotWhole:
+        return QStringLiteral(
+            "Problem Not Reported, The Report Holds A Character The Dealer Cannot Receive...");
     case ReportOutcome::LocalUnreadable:
         return QStringLiteral("Problem Not Reported, The Working Database Could Not Be Used...");
     case ReportOutcome::DealerRowMissing:

@@ -33,6 +33,9 @@ ReportOutcome SendProblemReport(const ProblemReportRequest &request)
     std::optional<data::Connection> dealer;
     try {
         dealer.emplace(data::Connection::dealer());
+    } catch (const data::SecretError &e) {
+        data::logFailure(e, "problem report, dealer password");
+        return ReportOutcome::PasswordUnreadable;
     } catch (const data::Error &e) {
         data::logFailure(e, "problem report, dealer");
         return ReportOutcome::DealerUnreachable;
@@ -72,13 +75,14 @@ ReportOutcome SendProblemReport(const ProblemReportRequest &request)
         return ReportOutcome::LocalUnreadable;
     }
 
+    const QString text = ProblemReportText(facts);
+    if (!data::dealerCarriesWhole(text)) return ReportOutcome::TextNotWhole;
     try {
         dealer->exec(
             QStringLiteral("INSERT INTO DLRMessage (CompanyID, DealerID, Type, Header, oMsg, oDate, rMsg, "
                            "rDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-            {request.companyId, dealerId, QStringLiteral("R"), QStringLiteral("Problem"),
-             ProblemReportText(facts), data::clock::generalDateText(data::clock::now()), QStringLiteral("NA"),
-             QStringLiteral("NA")});
+            {request.companyId, dealerId, QStringLiteral("R"), QStringLiteral("Problem"), text,
+             data::clock::generalDateText(data::clock::now()), QStringLiteral("NA"), QStringLiteral("NA")});
     } catch (const data::Error &e) {
         data::logFailure(e, "problem report, dealer");
         return ReportOutcome::DealerUnreachable;

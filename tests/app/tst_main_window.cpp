@@ -80,6 +80,11 @@ void tst_main_window::averagePeak_data()
     QTest::newRow("text counts as 0") << QStringList{"100", "U"} << "50";
     QTest::newRow("leading number") << QStringList{"200min", "1,000"} << "100.5";
     QTest::newRow("none") << QStringList{} << "NA";
+    // Peaks at the largest double: their sum overflows a double, the average does not.
+    QTest::newRow("largest") << QStringList{"1.7976931348623157e308", "1.7976931348623157e308"}
+                             << "1.79769313486232E+308";
+    QTest::newRow("most negative") << QStringList{"-1.7976931348623157e308", "-1.7976931348623157e308", "0"}
+                                   << "-1.19846208990821E+308";
 }
 
 void tst_main_window::averagePeak()

@@ -43,6 +43,7 @@ private slots:
     void reopeningRules();
     void editOfRemovedPhone();
     void updateOfPhoneRemovedMeanwhile();
+    void numberBoxesKeepCharactersWhole();
     void opensWithTheFocusInTheAlias();
 
 private:
@@ -382,6 +383,25 @@ void tst_add_new_user::updateOfPhoneRemovedMeanwhile()
     QTRY_VERIFY(!window());
     QCOMPARE(fx->count("Phone") + fx->count("Groups") + fx->count("Feature"), 0);
     QTRY_COMPARE(refreshes->count(), 1);
+}
+
+void tst_add_new_user::numberBoxesKeepCharactersWhole()
+{
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80"); // outside the basic plane
+    AddNewUser::openForAdd(acc, co);
+    AddNewUser *w = window();
+    enter(w, {"Boss", "", "555", "0100", "", "", "", "", "", "450", "", ""});
+    // The area code takes three characters: the third one here is two UTF-16 units.
+    auto *area = control<QLineEdit>(w, "pharea");
+    area->setFocus();
+    QTest::keyClicks(area, "12");
+    QTest::sendKeyEvent(QTest::Click, area, Qt::Key_unknown, smile, Qt::NoModifier);
+    QCOMPARE(area->text(), "12" + smile);
+    QCOMPARE(w->focusWidget(), control<QLineEdit>(w, "phpre")); // full, so the focus moved on
+    QTest::sendKeyEvent(QTest::Click, area, Qt::Key_unknown, smile, Qt::NoModifier);
+    QCOMPARE(area->text(), "12" + smile); // no room for another
+    click(w, "Command1");
+    QCOMPARE(fx->rows("SELECT phonenumber FROM Phone"), (QList<QStringList>{{"12" + smile + "-555-0100"}}));
 }
 
 // Both modes open with the focus where the tab order starts, and Tab walks that order round.

@@ -53,6 +53,7 @@ private slots:
     void addAccountContinuesIntoRefreshedMainWindow();
     void typedProviderStoredAsTyped_data();
     void typedProviderStoredAsTyped();
+    void limitedBoxesKeepCharactersWhole();
     void addAccountTabWalksPastTheLockedSelector();
     void addAccountProviderTypedByKeyboard_data();
     void addAccountProviderTypedByKeyboard();
@@ -112,8 +113,10 @@ void tst_setup_wizard::companyStepControls()
                                                                     {"zip", 5},
                                                                     {"phonenum", 12},
                                                                     {"contact", 20},
-                                                                    {"Password", 10}})
-        QCOMPARE(control<QLineEdit>(w, box)->maxLength(), limit);
+                                                                    {"Password", 10}}) {
+        type(w, box, QString(limit + 3, 'x'));
+        QCOMPARE(boxText(w, box), QString(limit, 'x'));
+    }
     // A name of the box's full length is stored whole.
     type(w, "company", QString(30, 'x'));
     QCOMPARE(boxText(w, "company"), QString(25, 'x'));
@@ -608,6 +611,27 @@ void tst_setup_wizard::typedProviderStoredAsTyped()
     QCOMPARE(fx->dialogs.takeTexts(), QStringList());
     QCOMPARE(fx->rows("SELECT service FROM Account ORDER BY accountid"),
              (QList<QStringList>{{typed}, {typed}}));
+}
+
+void tst_setup_wizard::limitedBoxesKeepCharactersWhole()
+{
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80"); // two UTF-16 units
+    Company *w = openCompany();
+    type(w, "company", "Acme");
+    auto *zip = control<QLineEdit>(w, "zip");
+    zip->setFocus();
+    QTest::keyClicks(zip, "1234");
+    QTest::sendKeyEvent(QTest::Click, zip, Qt::Key_unknown, smile, Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Click, zip, Qt::Key_unknown, smile, Qt::NoModifier);
+    QCOMPARE(zip->text(), "1234" + smile); // five characters, none cut in half
+    control<QLineEdit>(w, "Password")->setText(QString(9, 'p') + smile + smile);
+    QCOMPARE(boxText(w, "Password"), QString(9, 'p') + smile);
+    choose(w, "Combo2", 0);
+    click(w, "Command1");
+    QCOMPARE(fx->rows("SELECT zip FROM Company"), (QList<QStringList>{{"1234" + smile}}));
+    const QString acc = fx->rows("SELECT accountid FROM Account")[0][0];
+    QCOMPARE(setup::readAccount(acc)->password, QString(9, 'p') + smile);
+    QVERIFY(waitForPhoneStep("1"));
 }
 
 // The locked company selector takes the focus in its turn and lets it go on, both ways; it still

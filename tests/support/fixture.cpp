@@ -2,6 +2,7 @@
 
 #include "data/clock.h"
 #include "data/money.h"
+#include "data/secret_box.h"
 #include "data/settings.h"
 #include "ui_common/program.h"
 #include "ui_common/window_registry.h"
@@ -10,9 +11,12 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlRecord>
 #include <QStandardPaths>
 #include <QTest>
+
+#include <unistd.h>
 
 namespace testsupport {
 
@@ -86,9 +90,7 @@ Fixture::Fixture(Backend backend)
     data::settings::ensureDefaults();
     data::settings::setValue(QStringLiteral("Local/Driver"), QStringLiteral("QSQLITE"));
     data::settings::setValue(QStringLiteral("Local/File"), m_dbFile);
-    {
-        data::Connection c = data::Connection::local();
-    } // creates the file from the schema
+    data::createWorkingFileIfMissing();
 
     if (backend == Backend::Odbc) {
         // A user data source for the SQLite ODBC driver over the same file.
@@ -286,6 +288,44 @@ QString Fixture::addDealer(const QString &dealerId, const QString &name, const Q
                            {"website", "NA"},
                            {"email", "NA"}});
     return dealerId;
+}
+
+void Fixture::damageKeyFile(KeyDamage how)
+{
+    const QString path = data::secret_box::keyFilePath();
+    if (!QFileInfo::exists(path)) data::secret_box::protect(QStringLiteral("makes the key"));
+    const auto write = [&](const QByteArray &bytes) {
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
+    };
+    switch (how) {
+    case KeyDamage::ThreeBytes:
+        write("abc");
+        break;
+    case KeyDamage::OneByteTooMany:
+        write(QByteArray(33, 'k'));
+        break;
+    case KeyDamage::Empty:
+        write(QByteArray());
+        break;
+    case KeyDamage::Folder:
+        QFile::remove(path);
+        QDir().mkpath(path);
+        break;
+    case KeyDamage::Unreadable:
+        QFile::setPermissions(path, QFileDevice::WriteOwner);
+        break;
+    }
+}
+
+void Fixture::addKeyDamageRows()
+{
+    QTest::addColumn<int>("how");
+    QTest::newRow("3 bytes") << int(KeyDamage::ThreeBytes);
+    QTest::newRow("33 bytes") << int(KeyDamage::OneByteTooMany);
+    QTest::newRow("empty") << int(KeyDamage::Empty);
+    QTest::newRow("a folder in its place") << int(KeyDamage::Folder);
+    if (geteuid() != 0) QTest::newRow("unreadable") << int(KeyDamage::Unreadable);
 }
 
 QList<QStringList> Fixture::rows(const QString &sql, const QVariantList &binds)

@@ -98,6 +98,14 @@ public:
                        const QString &fix = "NA", const QString &costId = "NA");
     QString addDealer(const QString &dealerId, const QString &name, const QString &phone = "NA");
 
+    // Damages the key file that protects passwords at rest in one of these ways (a key is made
+    // first where there is none).
+    enum class KeyDamage { ThreeBytes, OneByteTooMany, Empty, Folder, Unreadable };
+    void damageKeyFile(KeyDamage how);
+    // The rows of the ways, named, for data-driven tests ("how" holds the KeyDamage as an int);
+    // the unreadable key file only where the tests do not run as root, who reads every file.
+    static void addKeyDamageRows();
+
     // Rows as text (NULL as ""), for checks of what was stored.
     QList<QStringList> rows(const QString &sql, const QVariantList &binds = {});
     int count(const QString &table);
