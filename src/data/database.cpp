@@ -1,5 +1,6 @@
 #include "data/database.h"
 
+#include "data/files.h"
 #include "data/settings.h"
 
 #include <QAtomicInteger>
@@ -10,6 +11,8 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QTemporaryFile>
+#include <QUrl>
 
 #include <odbcinst.h>
 
@@ -186,22 +189,52 @@ Connection Connection::local()
     const QString driver = settings::localDriver();
     if (driver == QLatin1String("QODBC")) return openOdbc(localOdbcText(settings::localDataSource()), false);
     const QString file = settings::localFile();
-    const bool fresh = !QFileInfo::exists(file);
-    if (fresh) QDir().mkpath(QFileInfo(file).absolutePath());
-    Connection c(QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nextConnectionName()));
-    c.m_db.setDatabaseName(file);
-    if (!c.m_db.open()) throw DbError(c.m_db.lastError().text().toStdString());
+    if (!QFileInfo::exists(file)) throw DbError("the working database file is missing");
+    Connection c = sqliteFile(file, SqliteOpen::Existing);
     c.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
-    if (fresh) {
-        try {
-            createSchema(c, workingSchemaText(), SchemaDialect::Sqlite);
-        } catch (...) {
-            c.m_db.close();
-            QFile::remove(file); // never leave a half-made database behind
-            throw;
-        }
-    }
     return c;
+}
+
+Connection Connection::sqliteFile(const QString &file, SqliteOpen how)
+{
+    Connection c(QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nextConnectionName()));
+    if (how == SqliteOpen::Existing) {
+        // Opened read-write without create, so that a file deleted just now is not made anew.
+        c.m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+        c.m_db.setDatabaseName(
+            QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toString(QUrl::FullyEncoded) +
+            QStringLiteral("?mode=rw"));
+    } else {
+        c.m_db.setDatabaseName(file);
+    }
+    if (!c.m_db.open()) throw DbError(c.m_db.lastError().text().toStdString());
+    return c;
+}
+
+bool createWorkingFileIfMissing()
+{
+    if (settings::localDriver() == QLatin1String("QODBC")) return false;
+    const QString file = settings::localFile();
+    if (QFileInfo::exists(file)) return false;
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    // Only this temporary file is ever removed here, never a file another copy made.
+    QTemporaryFile made(file + QStringLiteral(".XXXXXX"));
+    if (!made.open()) throw DbError("the working database file cannot be made");
+    made.close();
+    {
+        Connection c = Connection::sqliteFile(made.fileName(), Connection::SqliteOpen::Made);
+        createSchema(c, workingSchemaText(), SchemaDialect::Sqlite);
+    }
+    switch (files::placeNew(made.fileName(), file)) {
+    case files::Placement::Placed:
+        made.setAutoRemove(false);
+        return true;
+    case files::Placement::Taken:
+        return false; // another first run made it first
+    case files::Placement::Failed:
+        break;
+    }
+    throw DbError("the working database file cannot be put in place");
 }
 
 Connection Connection::odbc(const QString &connectionText)
@@ -440,6 +473,11 @@ QString dealerConnectionText()
          {QStringLiteral("UID"), settings::dealerLogin(), QStringLiteral("Dealer/Login")},
          {QStringLiteral("PWD"), settings::dealerPassword(), QStringLiteral("Dealer/Password")}});
     return odbcConnectionText(kind, attributes);
+}
+
+bool dealerCarriesWhole(const QString &text)
+{
+    return !text.contains(QChar(u'\0'));
 }
 
 } // namespace data

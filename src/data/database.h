@@ -22,8 +22,9 @@ class Transaction;
 class Connection
 {
 public:
-    // The working database, as the settings name it. An embedded file that does not exist yet is
-    // created from the schema.
+    // The working database, as the settings name it. An embedded file must exist: a missing one
+    // is a failure, never a new empty database (only the start-up makes it, see
+    // createWorkingFileIfMissing).
     static Connection local();
     // The dealer's database, built from the dealer settings. Opening and every statement are
     // bounded in time (timeBounds()).
@@ -46,6 +47,9 @@ public:
 
 private:
     friend class Transaction;
+    friend bool createWorkingFileIfMissing();
+    enum class SqliteOpen { Existing, Made };
+    static Connection sqliteFile(const QString &file, SqliteOpen how);
     explicit Connection(QSqlDatabase db);
     static Connection openOdbc(const QString &connectionText, bool bounded);
     // Bounds a statement on a connection whose statements are bounded in time.
@@ -81,6 +85,11 @@ using Fields = QList<QPair<QString, QString>>;
 // reports one, else the largest key of the table.
 QString AddRowAndReadId(Connection &c, const QString &table, const Fields &fields,
                         const QString &keyColumn = QString());
+
+// The first run's embedded database: made from the schema under a name of its own and put in
+// place only where no file stands, so that two first runs at once cannot undo each other. True
+// when this call made it; nothing to do for an ODBC data source or a file that exists.
+bool createWorkingFileIfMissing();
 
 // Creates the tables of a schema text (statements end with ";" at the end of a line).
 enum class SchemaDialect { Standard, Sqlite };
@@ -130,5 +139,7 @@ struct OdbcAttribute
 QString odbcConnectionText(OdbcDriverKind kind, const QList<OdbcAttribute> &attributes);
 // The dealer connection text as the settings make it, with the driver's own time bounds.
 QString dealerConnectionText();
+// Whether a text reaches the dealer whole: the dealer's driver ends a text at a NUL character.
+bool dealerCarriesWhole(const QString &text);
 
 } // namespace data

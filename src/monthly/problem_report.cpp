@@ -37,6 +37,9 @@ ReportOutcome SendProblemReport(const ProblemReportRequest &request, QString *re
         data::logFailure(e, "problem report, dealer");
         if (refusal) *refusal = QString::fromUtf8(e.what());
         return ReportOutcome::DealerUnreachable;
+    } catch (const data::SecretError &e) {
+        data::logFailure(e, "problem report, dealer password");
+        return ReportOutcome::PasswordUnreadable;
     } catch (const data::Error &e) {
         data::logFailure(e, "problem report, dealer");
         return ReportOutcome::DealerUnreachable;
@@ -76,13 +79,14 @@ ReportOutcome SendProblemReport(const ProblemReportRequest &request, QString *re
         return ReportOutcome::LocalUnreadable;
     }
 
+    const QString text = ProblemReportText(facts);
+    if (!data::dealerCarriesWhole(text)) return ReportOutcome::TextNotWhole;
     try {
         dealer->exec(
             QStringLiteral("INSERT INTO DLRMessage (CompanyID, DealerID, Type, Header, oMsg, oDate, rMsg, "
                            "rDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-            {request.companyId, dealerId, QStringLiteral("R"), QStringLiteral("Problem"),
-             ProblemReportText(facts), data::clock::generalDateText(data::clock::now()), QStringLiteral("NA"),
-             QStringLiteral("NA")});
+            {request.companyId, dealerId, QStringLiteral("R"), QStringLiteral("Problem"), text,
+             data::clock::generalDateText(data::clock::now()), QStringLiteral("NA"), QStringLiteral("NA")});
     } catch (const data::Error &e) {
         data::logFailure(e, "problem report, dealer");
         return ReportOutcome::DealerUnreachable;

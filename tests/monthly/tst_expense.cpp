@@ -89,6 +89,7 @@ void tst_expense::opensEmpty()
     QCOMPARE(items(control<QComboBox>(w, "Combo3")), QString("2025 2026 2027").split(' '));
     QCOMPARE(shown(w, "Combo3"), QString("2026"));
     QCOMPARE(shown(w, "Combo1"), QString("Select Type..."));
+    QVERIFY(editShowsWhole(control<QComboBox>(w, "Combo1")->lineEdit()));
     QCOMPARE(items(control<QComboBox>(w, "Combo1")),
              QString("Accessory Phone Repair Service Other").split(' '));
     QVERIFY(!control<QCheckBox>(w, "Check1")->isChecked());

@@ -2,16 +2,21 @@
 
 #include "data/clock.h"
 #include "data/money.h"
+#include "data/secret_box.h"
 #include "data/settings.h"
 #include "ui_common/program.h"
 #include "ui_common/window_registry.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlRecord>
 #include <QStandardPaths>
 #include <QTest>
+
+#include <unistd.h>
 
 namespace testsupport {
 
@@ -85,9 +90,7 @@ Fixture::Fixture(Backend backend)
     data::settings::ensureDefaults();
     data::settings::setValue(QStringLiteral("Local/Driver"), QStringLiteral("QSQLITE"));
     data::settings::setValue(QStringLiteral("Local/File"), m_dbFile);
-    {
-        data::Connection c = data::Connection::local();
-    } // creates the file from the schema
+    data::createWorkingFileIfMissing();
 
     if (backend == Backend::Odbc) {
         // A user data source for the SQLite ODBC driver over the same file. The driver manager
@@ -106,6 +109,9 @@ Fixture::Fixture(Backend backend)
     }
 
     ui::setDialogHost(&dialogs);
+    ui::setPrintHost(&printer);
+    ui::setMailHost(&mail);
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) QGuiApplication::clipboard()->clear();
     ui::setProgramEnder([this] { ++programEnded; });
     data::clock::setFixed(QDateTime(QDate(2026, 6, 15), QTime(10, 0)));
     data::setRegionalSettings(QLocale(QLocale::English, QLocale::UnitedStates));
@@ -117,6 +123,8 @@ Fixture::~Fixture()
     ui::closeAllWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ui::setDialogHost(nullptr);
+    ui::setPrintHost(nullptr);
+    ui::setMailHost(nullptr);
     ui::setProgramEnder({});
     data::clock::setFixed(QDateTime());
     data::setRegionalSettings(std::nullopt);
@@ -134,7 +142,13 @@ bool Fixture::verify(QString *why)
     QStringList issues = dialogs.problems();
     for (const QString &u : dialogs.unseen())
         issues << QStringLiteral("box not checked by the test: ") + u;
+    for (const QString &u : printer.unseen())
+        issues << QStringLiteral("printed document not checked by the test: ") + u;
+    for (const QString &u : mail.unseen())
+        issues << QStringLiteral("mail hand-over not checked by the test: ") + u;
     dialogs.reset();
+    printer.reset();
+    mail.reset();
     if (issues.isEmpty()) return true;
     *why = issues.join(QLatin1String("; "));
     return false;
@@ -279,6 +293,44 @@ QString Fixture::addDealer(const QString &dealerId, const QString &name, const Q
                            {"website", "NA"},
                            {"email", "NA"}});
     return dealerId;
+}
+
+void Fixture::damageKeyFile(KeyDamage how)
+{
+    const QString path = data::secret_box::keyFilePath();
+    if (!QFileInfo::exists(path)) data::secret_box::protect(QStringLiteral("makes the key"));
+    const auto write = [&](const QByteArray &bytes) {
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
+    };
+    switch (how) {
+    case KeyDamage::ThreeBytes:
+        write("abc");
+        break;
+    case KeyDamage::OneByteTooMany:
+        write(QByteArray(33, 'k'));
+        break;
+    case KeyDamage::Empty:
+        write(QByteArray());
+        break;
+    case KeyDamage::Folder:
+        QFile::remove(path);
+        QDir().mkpath(path);
+        break;
+    case KeyDamage::Unreadable:
+        QFile::setPermissions(path, QFileDevice::WriteOwner);
+        break;
+    }
+}
+
+void Fixture::addKeyDamageRows()
+{
+    QTest::addColumn<int>("how");
+    QTest::newRow("3 bytes") << int(KeyDamage::ThreeBytes);
+    QTest::newRow("33 bytes") << int(KeyDamage::OneByteTooMany);
+    QTest::newRow("empty") << int(KeyDamage::Empty);
+    QTest::newRow("a folder in its place") << int(KeyDamage::Folder);
+    if (geteuid() != 0) QTest::newRow("unreadable") << int(KeyDamage::Unreadable);
 }
 
 QList<QStringList> Fixture::rows(const QString &sql, const QVariantList &binds)
