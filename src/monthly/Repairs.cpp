@@ -274,11 +274,12 @@ void Repairs::Command6_Click()
     const monthly::ProblemReportRequest request{entryAt(ui->List4, position), holder("Label4"),
                                                 holder("Label8"), holder("Label3"),
                                                 context ? context->CoID : holder("Label5")};
-    const monthly::ReportOutcome outcome = monthly::SendProblemReport(request);
+    QString refusal; // a dealer setting its driver cannot be given, named
+    const monthly::ReportOutcome outcome = monthly::SendProblemReport(request, &refusal);
     if (outcome == monthly::ReportOutcome::Reported)
         ui::ShowMessage(QStringLiteral("Problem Reported!"));
     else
-        ui::ShowMessage(reportFailureText(outcome));
+        ui::ShowMessage(refusal.isEmpty() ? reportFailureText(outcome) : refusal);
 }
 
 void Repairs::Close_Click()

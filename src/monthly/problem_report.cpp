@@ -28,11 +28,15 @@ std::optional<QSqlQuery> firstRow(data::Connection &c, const QString &sql, const
 
 } // namespace
 
-ReportOutcome SendProblemReport(const ProblemReportRequest &request)
+ReportOutcome SendProblemReport(const ProblemReportRequest &request, QString *refusal)
 {
     std::optional<data::Connection> dealer;
     try {
         dealer.emplace(data::Connection::dealer());
+    } catch (const data::SettingError &e) {
+        data::logFailure(e, "problem report, dealer");
+        if (refusal) *refusal = QString::fromUtf8(e.what());
+        return ReportOutcome::DealerUnreachable;
     } catch (const data::SecretError &e) {
         data::logFailure(e, "problem report, dealer password");
         return ReportOutcome::PasswordUnreadable;

@@ -38,7 +38,9 @@ enum class ReportOutcome {
 
 // Opens the dealer's database, then the working one, reads the first Dealer row, the phone, the
 // issue and the account, and inserts the report row. Anything missing, or a report text that
-// would not reach the dealer whole, sends nothing.
-ReportOutcome SendProblemReport(const ProblemReportRequest &request);
+// would not reach the dealer whole, sends nothing. Where a dealer setting cannot be passed to its
+// driver, the outcome is DealerUnreachable and *refusal, when given, receives the sentence that
+// names the setting.
+ReportOutcome SendProblemReport(const ProblemReportRequest &request, QString *refusal = nullptr);
 
 } // namespace monthly

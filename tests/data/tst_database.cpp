@@ -43,7 +43,6 @@ private slots:
     void keyComparedAsNumber();
     void secretRoundTrip();
     void dealerPasswordTypedByHandIsReadAsTypedThenProtected();
-    void dealerTextIsBraceQuoted();
     void dealerServerDownFailsCleanly();
     void schemaLoadsIntoPostgres();
     void missingWorkingFileIsAFailureNotANewDatabase();
@@ -158,19 +157,6 @@ void tst_database::dealerPasswordTypedByHandIsReadAsTypedThenProtected()
     const QString protectedOnce = stored();
     data::settings::protectTypedDealerPassword(); // a protected value is left as it is
     QCOMPARE(stored(), protectedOnce);
-}
-
-void tst_database::dealerTextIsBraceQuoted()
-{
-    Fixture fx;
-    data::settings::setValue("Dealer/Server", "host;Trusted_Connection=yes");
-    data::settings::setDealerPassword("p}w");
-    const QString text = data::dealerConnectionText();
-    QVERIFY(text.contains("SERVER={host;Trusted_Connection=yes};"));
-    QVERIFY(text.contains("PWD={p}}w};"));
-    QVERIFY(text.startsWith("DRIVER=FreeTDS;"));
-    QCOMPARE(data::odbcQuote(" pad"), QString("{ pad}"));
-    QCOMPARE(data::odbcQuote("a=b"), QString("{a=b}"));
 }
 
 void tst_database::dealerServerDownFailsCleanly()

@@ -1,7 +1,9 @@
 #include "app/frmMain.h"
 #include "data/database.h"
 #include "data/secret_box.h"
+#include "data/settings.h"
 #include "monthly/Repairs.h"
+#include "support/dealer_peers.h"
 #include "support/fixture.h"
 #include "support/gui.h"
 
@@ -14,6 +16,7 @@
 #include <QtTest>
 
 using testsupport::Fixture;
+using testsupport::TdsPeer;
 using namespace testsupport;
 
 // The repair log driven as the user drives it, opened the way the main window opens it.
@@ -570,27 +573,43 @@ void tst_repairs::openedFromTheMainWindowAndReportingItsCompany()
 
 void tst_repairs::reportThatCannotBeSentSaysWhy_data()
 {
-    QTest::addColumn<bool>("deadServer");
+    QTest::addColumn<QString>("dealer"); // "real", "down", "silent" or "refused"
     QTest::addColumn<QString>("emptied");
     QTest::addColumn<QString>("said");
-    QTest::newRow("server down") << true << ""
+    QTest::newRow("server down") << "down"
+                                 << ""
                                  << "Problem Not Reported, The Dealer Cannot Be Reached...";
-    QTest::newRow("account removed") << false << "Account"
+    QTest::newRow("server silent") << "silent"
+                                   << ""
+                                   << "Problem Not Reported, The Dealer Cannot Be Reached...";
+    QTest::newRow("password its driver cannot be given")
+        << "refused"
+        << ""
+        << "The Setting Dealer/Password Holds Characters That Cannot Be Passed To The Database Driver...";
+    QTest::newRow("account removed") << "real"
+                                     << "Account"
                                      << "Problem Not Reported, The Account Record Is Missing...";
-    QTest::newRow("no dealer") << false << "Dealer"
+    QTest::newRow("no dealer") << "real"
+                               << "Dealer"
                                << "Problem Not Reported, The Dealer Record Is Missing...";
 }
 
 void tst_repairs::reportThatCannotBeSentSaysWhy()
 {
-    QFETCH(bool, deadServer);
+    QFETCH(QString, dealer);
     QFETCH(QString, emptied);
     QFETCH(QString, said);
-    if (deadServer) {
-        fx->useDeadDealerServer();
-    } else {
+    std::unique_ptr<TdsPeer> peer;
+    if (dealer == "real") {
         QString why;
         if (!fx->useDealerServer(&why)) QSKIP(qPrintable(why));
+    } else if (dealer == "down") {
+        fx->useDeadDealerServer();
+    } else {
+        peer = std::make_unique<TdsPeer>(dealer == "silent" ? TdsPeer::Mode::Silent : TdsPeer::Mode::Answer);
+        fx->useStandInDealer(peer->port());
+        fx->shortenTimeBounds();
+        if (dealer == "refused") data::settings::setDealerPassword("p};UID=sa");
     }
     const User u = addUser("Dave");
     fx->addDealer("D-7", "First");
@@ -600,7 +619,9 @@ void tst_repairs::reportThatCannotBeSentSaysWhy()
     pick("List2", 0);
     click(log, "Command6");
     QCOMPARE(fx->dialogs.takeTexts(), QStringList{said});
-    if (!deadServer) QCOMPARE(fx->dealerDirect().scalar("SELECT COUNT(*) FROM DLRMessage"), QString("0"));
+    if (dealer == "real")
+        QCOMPARE(fx->dealerDirect().scalar("SELECT COUNT(*) FROM DLRMessage"), QString("0"));
+    if (dealer == "refused") QCOMPARE(peer->connections(), 0);
     QCOMPARE(fx->rows("SELECT solved FROM Problem"), (QList<QStringList>{{"No"}}));
 }
 

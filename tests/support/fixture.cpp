@@ -93,15 +93,19 @@ Fixture::Fixture(Backend backend)
     data::createWorkingFileIfMissing();
 
     if (backend == Backend::Odbc) {
-        // A user data source for the SQLite ODBC driver over the same file.
+        // A user data source for the SQLite ODBC driver over the same file. The driver manager
+        // keeps what it read of odbc.ini for 20 s by data source name, so each fixture's name is
+        // new.
+        static int sources = 0;
+        const QString source = QStringLiteral("airstwdb_test%1").arg(++sources);
         const QString ini = QDir(m_dir.path()).filePath(QStringLiteral("odbc.ini"));
         QFile f(ini);
         if (f.open(QIODevice::WriteOnly))
-            f.write(QStringLiteral("[airstwdb_test]\nDriver=SQLite3\nDatabase=%1\n").arg(m_dbFile).toUtf8());
+            f.write(QStringLiteral("[%1]\nDriver=SQLite3\nDatabase=%2\n").arg(source, m_dbFile).toUtf8());
         f.close();
         qputenv("ODBCINI", ini.toLocal8Bit());
         data::settings::setValue(QStringLiteral("Local/Driver"), QStringLiteral("QODBC"));
-        data::settings::setValue(QStringLiteral("Local/DataSource"), QStringLiteral("airstwdb_test"));
+        data::settings::setValue(QStringLiteral("Local/DataSource"), source);
     }
 
     ui::setDialogHost(&dialogs);
@@ -124,6 +128,7 @@ Fixture::~Fixture()
     ui::setProgramEnder({});
     data::clock::setFixed(QDateTime());
     data::setRegionalSettings(std::nullopt);
+    data::setTimeBounds({data::kDealerOpenBound, data::kDealerStatementBound, data::kSqliteOdbcLockWait});
     data::settings::setFilePath(QString());
 }
 
@@ -397,6 +402,22 @@ void Fixture::useDeadDealerServer()
     data::settings::setValue(QStringLiteral("Dealer/Database"), QStringLiteral("nowhere"));
     data::settings::setValue(QStringLiteral("Dealer/Login"), QStringLiteral("nobody"));
     data::settings::setDealerPassword(QStringLiteral("secret-not-shown"));
+}
+
+void Fixture::useStandInDealer(quint16 port, const QString &driver)
+{
+    data::settings::setValue(QStringLiteral("Dealer/Driver"), driver);
+    data::settings::setValue(QStringLiteral("Dealer/Server"), QStringLiteral("127.0.0.1"));
+    data::settings::setValue(QStringLiteral("Dealer/Port"), QString::number(port));
+    data::settings::setValue(QStringLiteral("Dealer/Database"), QStringLiteral("dealerdb"));
+    data::settings::setValue(QStringLiteral("Dealer/Login"), QStringLiteral("airsteward"));
+    data::settings::setDealerPassword(QStringLiteral("secret-not-shown"));
+}
+
+void Fixture::shortenTimeBounds()
+{
+    using namespace std::chrono_literals;
+    data::setTimeBounds({2000ms, 3000ms, 500ms});
 }
 
 data::Connection Fixture::dealerDirect()

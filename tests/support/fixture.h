@@ -117,6 +117,12 @@ public:
     bool useDealerServer(QString *why);
     // Points the dealer settings at a port where nothing listens.
     void useDeadDealerServer();
+    // Points the dealer settings at a stand-in server on 127.0.0.1, through the driver named.
+    void useStandInDealer(quint16 port, const QString &driver = QStringLiteral("FreeTDS"));
+    // Shortens the time bounds of the database connections, for tests that wait them out; the
+    // fixture's end restores them. The values: dealer open 2 s, dealer statement 3 s, lock wait
+    // 0.5 s.
+    void shortenTimeBounds();
     // A connection straight to the dealer test server (to read what was sent).
     data::Connection dealerDirect();
 
