@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+#include <cmath>
+
 namespace app {
 
 QList<CompanyItem> readCompanies(data::Connection &c)
@@ -51,10 +53,12 @@ QString groupMark(const QString &groupId, const QString &subPhoneId)
     return groupId + QLatin1Char('.') + subPhoneId;
 }
 
-QString averagePeakText(double peakSum, int months)
+QString averagePeakText(long double peakSum, int months)
 {
     if (months == 0) return QStringLiteral("NA");
-    return data::NumberText(data::NearestEven(peakSum / months, 1));
+    const double average = double(peakSum / months);
+    if (!std::isfinite(average)) return QStringLiteral("NA");
+    return data::NumberText(data::NearestEven(average, 1));
 }
 
 QList<UserRow> readUserRows(data::Connection &c, const QString &accountId, PhoneOrder order)
@@ -63,7 +67,7 @@ QList<UserRow> readUserRows(data::Connection &c, const QString &accountId, Phone
     // read as text and summed here, since every figure takes the number that starts the text.
     struct Figures
     {
-        double peakSum = 0;
+        long double peakSum = 0; // the widest sum: peaks near the largest double stay finite
         int months = 0;
         bool openProblem = false;
     };

@@ -49,7 +49,8 @@ QList<UserRow> readUserRows(data::Connection &c, const QString &accountId, Phone
 
 // The group column's text for a phone.
 QString groupMark(const QString &groupId, const QString &subPhoneId);
-// The average peak column's text: the average at one decimal, a tie to the even digit.
-QString averagePeakText(double peakSum, int months);
+// The average peak column's text: the average at one decimal, a tie to the even digit; "NA" with
+// no month, and for an average no figure can show.
+QString averagePeakText(long double peakSum, int months);
 
 } // namespace app

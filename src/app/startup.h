@@ -2,7 +2,12 @@
 
 namespace app {
 
-// Writes the settings defaults and shows the start-up window.
+// The settings step of the start-up: writes the settings defaults, reports a lost key file, and
+// protects a dealer password typed into the settings file by hand. Each failure is said once, and
+// the program goes on.
+void settingsStep();
+
+// The settings step, then the start-up window.
 void startProgram();
 
 } // namespace app

@@ -42,6 +42,12 @@ Decimal toDecimal(double value)
     return d;
 }
 
+// A decimal form near the largest double reads back as infinity: the figure itself is nearer.
+double finiteOr(double rounded, double value)
+{
+    return std::isfinite(rounded) ? rounded : value;
+}
+
 } // namespace
 
 double LeadingNumber(const QString &text)
@@ -118,7 +124,7 @@ double NearestEven(double value, int decimals)
         // Already within the wanted decimals as it reads: the double nearest that decimal form
         // (0.1 + 0.2 gives 0.3 itself), so that equal figures compare equal.
         const std::string s = (d.negative ? "-0." : "0.") + d.digits + "e" + std::to_string(d.exponent + 1);
-        return std::strtod(s.c_str(), nullptr);
+        return finiteOr(std::strtod(s.c_str(), nullptr), value);
     }
     std::string kept;
     bool roundUp = false;
@@ -147,7 +153,7 @@ double NearestEven(double value, int decimals)
             ++units[k];
     }
     std::string s = (d.negative ? "-" : "") + units + "e" + std::to_string(-decimals);
-    const double r = std::strtod(s.c_str(), nullptr);
+    const double r = finiteOr(std::strtod(s.c_str(), nullptr), value);
     return r == 0.0 ? 0.0 : r;
 }
 

@@ -28,11 +28,18 @@ std::optional<QSqlQuery> firstRow(data::Connection &c, const QString &sql, const
 
 } // namespace
 
-ReportOutcome SendProblemReport(const ProblemReportRequest &request)
+ReportOutcome SendProblemReport(const ProblemReportRequest &request, QString *refusal)
 {
     std::optional<data::Connection> dealer;
     try {
         dealer.emplace(data::Connection::dealer());
+    } catch (const data::SettingError &e) {
+        data::logFailure(e, "problem report, dealer");
+        if (refusal) *refusal = QString::fromUtf8(e.what());
+        return ReportOutcome::DealerUnreachable;
+    } catch (const data::SecretError &e) {
+        data::logFailure(e, "problem report, dealer password");
+        return ReportOutcome::PasswordUnreadable;
     } catch (const data::Error &e) {
         data::logFailure(e, "problem report, dealer");
         return ReportOutcome::DealerUnreachable;
@@ -72,13 +79,14 @@ ReportOutcome SendProblemReport(const ProblemReportRequest &request)
         return ReportOutcome::LocalUnreadable;
     }
 
+    const QString text = ProblemReportText(facts);
+    if (!data::dealerCarriesWhole(text)) return ReportOutcome::TextNotWhole;
     try {
         dealer->exec(
             QStringLiteral("INSERT INTO DLRMessage (CompanyID, DealerID, Type, Header, oMsg, oDate, rMsg, "
                            "rDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-            {request.companyId, dealerId, QStringLiteral("R"), QStringLiteral("Problem"),
-             ProblemReportText(facts), data::clock::generalDateText(data::clock::now()), QStringLiteral("NA"),
-             QStringLiteral("NA")});
+            {request.companyId, dealerId, QStringLiteral("R"), QStringLiteral("Problem"), text,
+             data::clock::generalDateText(data::clock::now()), QStringLiteral("NA"), QStringLiteral("NA")});
     } catch (const data::Error &e) {
         data::logFailure(e, "problem report, dealer");
         return ReportOutcome::DealerUnreachable;

@@ -90,4 +90,12 @@ std::optional<AccountRow> readAccount(const QString &accountId)
                       data::text(q, "service"),   data::text(q, "billcycle")};
 }
 
+bool anyProtectedPassword(data::Connection &c)
+{
+    QSqlQuery q = c.exec("SELECT password FROM Account");
+    while (q.next())
+        if (data::secret_box::isProtected(data::text(q, "password"))) return true;
+    return false;
+}
+
 } // namespace setup

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/database.h"
+
 #include <QList>
 #include <QString>
 
@@ -47,7 +49,10 @@ struct AccountRow
 {
     QString accountId, companyId, account, password, service, billcycle;
 };
-// One account by its key, the password given back as typed.
+// One account by its key, the password given back as typed (SecretError when it cannot be).
 std::optional<AccountRow> readAccount(const QString &accountId);
+
+// Whether any account's password is stored protected (its key is then needed to read it).
+bool anyProtectedPassword(data::Connection &c);
 
 } // namespace setup
