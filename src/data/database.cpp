@@ -185,14 +185,25 @@ void Connection::boundStatement(std::optional<CallBound> &bound) const
     if (m_sockets) bound.emplace(timeBounds().dealerStatement, *m_sockets);
 }
 
+// SQLite's page cache, in KiB: a removal's deletes reach index pages all over their index, and
+// with SQLite's default of 2 MB they were read again and again, so that a large removal took longer
+// per row than a small one. The cache takes memory only as pages are read.
+const QString kSqliteCachePragma = QStringLiteral("PRAGMA cache_size = -65536");
+
 Connection Connection::local()
 {
     const QString driver = settings::localDriver();
-    if (driver == QLatin1String("QODBC")) return openOdbc(localOdbcText(settings::localDataSource()), false);
+    if (driver == QLatin1String("QODBC")) {
+        const QString source = settings::localDataSource();
+        Connection c = openOdbc(localOdbcText(source), false);
+        if (odbcDriverKind(dataSourceDriver(source)) == OdbcDriverKind::Sqlite) c.exec(kSqliteCachePragma);
+        return c;
+    }
     const QString file = settings::localFile();
     if (!QFileInfo::exists(file)) throw DbError("the working database file is missing");
     Connection c = sqliteFile(file, SqliteOpen::Existing);
     c.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    c.exec(kSqliteCachePragma);
     return c;
 }
 

@@ -49,9 +49,6 @@ MoUpdate::MoUpdate(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<U
     ui::keepTypingAsTyped(ui->Combo1);
     ui::keepTypingAsTyped(ui->Combo2);
     ui::followKeyColumn(ui->List1, {ui->List2, ui->List3, ui->List4, ui->List5});
-    // A hidden list lays its rows out as well.
-    for (QListWidget *keys : {ui->List6, ui->List7, ui->List8})
-        ui::setOneLineRows(keys);
     setMoving(false);
 
     connect(ui->Combo1, &QComboBox::activated, this, &MoUpdate::Combo1_Click);
