@@ -61,8 +61,6 @@ QString checkMainWindow(QWidget *main, const QHash<QString, reference::User> &ex
                                    expected, byGroup);
 }
 
-namespace {
-
 // The plainest statements that give the user list: the first company and its first account
 // (with `companies`), the account's phones with whether each has an open problem, and the peak
 // minutes of those phones, summed here as the window sums them.
@@ -123,6 +121,8 @@ double userListFloor(Run &run, const QHash<QString, reference::User> &expected, 
     }
     return ms;
 }
+
+namespace {
 
 Row fill(Run &run, double within)
 {

@@ -24,4 +24,9 @@ void runMainWindowFill(QWidget *main);
 QString checkMainWindow(QWidget *main, const QHash<QString, reference::User> &expected, const QString &coId,
                         const QString &accId, bool byGroup);
 
+class Run;
+// The fill's floor: the plainest statements that give the user list (with `companies`, the first
+// company and its first account too), its figures checked against `expected`.
+double userListFloor(Run &run, const QHash<QString, reference::User> &expected, bool companies);
+
 } // namespace bench

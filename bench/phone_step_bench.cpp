@@ -110,17 +110,19 @@ BENCH_ENTRY(50, bench::Backend::Embedded, "set-up phone step, per phone")
             bench::reference::aliases(run.fixture().databaseFile(), run.db.ledgerAccId).mid(1), typed);
     if (!wrong.isEmpty()) bench::fail(wrong);
 
-    const int tenth = qMax(1, phones / 10);
-    const double first = median({now.begin(), now.begin() + tenth});
-    const double last = median({now.end() - tenth, now.end()});
+    // The second quarter against the last: the first rows cost less until the grid is full and
+    // scrolls with each phone, a step that is no growth.
+    const int quarter = qMax(1, phones / 4);
+    const double first = median({now.begin() + quarter, now.begin() + 2 * quarter});
+    const double last = median({now.end() - quarter, now.end()});
     bench::Row r;
-    r.now = QStringLiteral("%1 for the first %2, %3 for the last %2 of %4")
-                .arg(bench::msText(first), bench::countText(tenth), bench::msText(last),
-                     bench::countText(phones));
+    r.now = QStringLiteral("%1 at phones %2-%3, %4 at %5-%6")
+                .arg(bench::msText(first), bench::countText(quarter + 1), bench::countText(2 * quarter),
+                     bench::msText(last), bench::countText(phones - quarter + 1), bench::countText(phones));
     r.floor = bench::msText(median(floor));
     r.ratio = QString::number(median(ratio), 'f', 1) + QLatin1Char('x');
     const double growth = last / first;
-    r.goal = QStringLiteral("flat (the last %1x the first)").arg(QString::number(growth, 'f', 2));
+    r.goal = QStringLiteral("flat (the last quarter %1x the second)").arg(QString::number(growth, 'f', 2));
     r.met = growth <= 1.5;
     return r;
 }

@@ -1,7 +1,8 @@
 // The start-up through ODBC: the start-up window decides after 2,000 ms, the main window fills
-// itself 100 ms after it is made and is shown 1,000 ms after the decision, already filled. Timed
-// from the start-up window's making until the shown main window has painted its user list; the
-// floor is the pace of the timers, 3,000 ms.
+// itself 100 ms after it is made and is shown 1,000 ms after the decision, already filled (a fill
+// that takes longer holds the hand-over until it is done). Timed from the start-up window's making
+// until the shown main window has painted its user list. The floor is the pace of the timers,
+// 3,000 ms, or the decision's 2,100 ms and the fill's floor where that is longer.
 
 #include "bench.h"
 #include "main_window_bench.h"
@@ -24,6 +25,7 @@
 namespace {
 
 constexpr double kPaceMs = 3000;
+constexpr double kFillAtMs = 2100;
 
 class PaintCount : public QObject
 {
@@ -72,16 +74,19 @@ BENCH_ENTRY(70, bench::Backend::Odbc, "start-up through ODBC, until the main win
 {
     const auto expected = bench::reference::userList(run.fixture().databaseFile(), run.db.accId);
     const auto timings =
-        run.paired([&] { run.closeWindows(); }, [&] { return startUp(run, expected); }, {}, 3);
+        run.paired([&] { run.closeWindows(); }, [&] { return startUp(run, expected); },
+                   [&] { return qMax(kPaceMs, kFillAtMs + bench::userListFloor(run, expected, true)); }, 3);
     bench::Row r;
     const double now = bench::medianNow(timings);
-    r.now =
-        bench::msText(now) + (now > kPaceMs ? QStringLiteral(" (%1 late)").arg(bench::msText(now - kPaceMs))
-                                            : QStringLiteral(" (on time)"));
-    r.floor = bench::msText(kPaceMs) + QStringLiteral(" (its timers)");
-    r.ratio = QString::number(now / kPaceMs, 'f', 2) + QLatin1Char('x');
+    const double floor = bench::medianFloor(timings);
+    r.now = bench::msText(now) + (now > floor ? QStringLiteral(" (%1 late)").arg(bench::msText(now - floor))
+                                              : QStringLiteral(" (on time)"));
+    r.floor = bench::msText(floor) +
+              (floor > kPaceMs ? QStringLiteral(" (its fill)") : QStringLiteral(" (its timers)"));
+    const double ratio = bench::medianRatio(timings);
+    r.ratio = QString::number(ratio, 'f', 2) + QLatin1Char('x');
     // Coarse timers may come up to 5% late.
     r.goal = QStringLiteral("paced by its timers");
-    r.met = now <= kPaceMs * 1.05;
+    r.met = ratio <= 1.05;
     return r;
 }
