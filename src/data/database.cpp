@@ -21,6 +21,9 @@ namespace data {
 
 namespace {
 
+// How long an ODBC open may wait for its server, in seconds.
+constexpr int kOdbcLoginTimeoutSeconds = 10;
+
 QString nextConnectionName()
 {
     static QAtomicInteger<quint64> counter;
@@ -90,7 +93,7 @@ Connection Connection::odbc(const QString &connectionText)
 {
     Connection c(QSqlDatabase::addDatabase(QStringLiteral("QODBC"), nextConnectionName()));
     c.m_db.setDatabaseName(connectionText);
-    c.m_db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=10"));
+    c.m_db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(kOdbcLoginTimeoutSeconds));
     // The open call passes an empty user name and password: they are part of the text.
     if (!c.m_db.open(QString(), QString()))
         throw DbError("the ODBC data source cannot be opened: " + c.m_db.lastError().text().toStdString());
@@ -100,11 +103,6 @@ Connection Connection::odbc(const QString &connectionText)
 Connection Connection::dealer()
 {
     return odbc(dealerConnectionText());
-}
-
-bool Connection::isSqlite() const
-{
-    return m_db.driverName() == QLatin1String("QSQLITE");
 }
 
 QSqlQuery Connection::exec(const QString &sql, const QVariantList &binds)
@@ -178,6 +176,36 @@ QString AddRowAndReadId(Connection &c, const QString &table, const Fields &field
     const QVariant id = c.db().driver()->hasFeature(QSqlDriver::LastInsertId) ? q.lastInsertId() : QVariant();
     if (id.isValid() && !id.isNull() && id.toLongLong() > 0) return QString::number(id.toLongLong());
     return c.scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(keyColumn, table));
+}
+
+bool RowExists(Connection &c, const QString &table, const QString &keyColumn, const QString &keyText)
+{
+    if (keyText.isEmpty()) return false;
+    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(table, keyColumn),
+                    {key(keyText)}) != QLatin1String("0");
+}
+
+void UpdateRow(Connection &c, const QString &table, const Fields &fields, const QString &keyColumn,
+               const QString &keyText)
+{
+    QStringList sets;
+    QVariantList values;
+    for (const auto &[column, value] : fields) {
+        sets << column + QStringLiteral(" = ?");
+        values << QVariant(value);
+    }
+    values << key(keyText);
+    c.exec(
+        QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table, sets.join(QLatin1String(", ")), keyColumn),
+        values);
+}
+
+QString PutRow(Connection &c, const QString &table, const Fields &fields, const QString &keyColumn,
+               const QString &kept)
+{
+    if (!RowExists(c, table, keyColumn, kept)) return AddRowAndReadId(c, table, fields, keyColumn);
+    UpdateRow(c, table, fields, keyColumn, kept);
+    return kept;
 }
 
 void createSchema(Connection &c, const QString &schemaText, SchemaDialect dialect)
