@@ -4,6 +4,7 @@
 #include "data/database.h"
 #include "data/settings.h"
 #include "setup/Company.h"
+#include "store/companies.h"
 #include "ui_common/dialogs.h"
 #include "ui_common/failure.h"
 #include "ui_common/program.h"
@@ -35,13 +36,12 @@ void frmSplash::Timer1_Timer()
     int companies = 0;
     try {
         data::Connection c = data::Connection::local();
-        companies = c.scalar(QStringLiteral("SELECT COUNT(*) FROM Company")).toInt();
+        companies = store::companies::count(c);
     } catch (const data::Error &e) {
         // Not a first run: the set-up could store nothing in a database that cannot be opened.
-        const QString source = data::settings::localDriver() == QLatin1String("QODBC")
-                                   ? data::settings::localDataSource()
-                                   : data::settings::localFile();
-        ui::ShowFailure(e, QStringLiteral("The Data Source %1 Cannot Be Opened...").arg(source));
+        ui::ShowFailure(
+            e,
+            QStringLiteral("The Data Source %1 Cannot Be Opened...").arg(data::settings::localSourceName()));
         close();
         ui::endProgram();
         return;
@@ -53,9 +53,7 @@ void frmSplash::Timer1_Timer()
         return;
     }
 
-    frmMain *main = ui::openWindow<frmMain>();
-    ui::setHolder(main, QStringLiteral("Label16"), QStringLiteral("0"));
-    ui::setHolder(main, QStringLiteral("Label18"), QStringLiteral("0"));
+    frmMain::openForStart();
     Timer2.start();
 }
 

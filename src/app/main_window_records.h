@@ -1,29 +1,19 @@
 #pragma once
 
-#include "data/database.h"
+#include "store/phones.h"
+#include "store/usage.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
-#include <optional>
+namespace data {
+class Connection;
+}
 
-// What the main window reads: companies, accounts and the user list of one account with its
-// figures (group position, open-problem mark, average peak minutes).
+// The main window's user list: each phone of an account with its figures (group mark,
+// open-problem mark, average peak minutes).
 namespace app {
-
-struct CompanyItem
-{
-    QString id;
-    QString name;
-};
-
-struct AccountItem
-{
-    QString id;
-    QString account;
-    QString billcycle;
-    QString service;
-};
 
 struct UserRow
 {
@@ -36,19 +26,15 @@ struct UserRow
     QString avgPeak; // NumberText of the average at one decimal, or "NA"
 };
 
-// Every company, by name.
-QList<CompanyItem> readCompanies(data::Connection &c);
-// The accounts of a company, in the order they were added.
-QList<AccountItem> readAccounts(data::Connection &c, const QString &companyId);
-// One account by its key.
-std::optional<AccountItem> readAccount(data::Connection &c, const QString &accountId);
+// The user list of an account, by group and sub-phone (as text) or as stored. Three statements
+// for the whole account rather than two per phone.
+QList<UserRow> readUserRows(data::Connection &c, const QString &accountId, store::phones::Order order);
 
-enum class PhoneOrder { ByGroup, AsStored };
-// The phones of an account with their figures, by group and sub-phone (as text) or as stored.
-QList<UserRow> readUserRows(data::Connection &c, const QString &accountId, PhoneOrder order);
+// The rows the list shows for the phones read: every month's peak minutes count with the number
+// their text starts with.
+QList<UserRow> userRows(const QList<store::phones::UserListed> &phones,
+                        const QList<store::usage::Peak> &peaks, const QSet<QString> &withOpenProblem);
 
-// The group column's text for a phone.
-QString groupMark(const QString &groupId, const QString &subPhoneId);
 // The average peak column's text: the average at one decimal, a tie to the even digit.
 QString averagePeakText(double peakSum, int months);
 

@@ -1,12 +1,12 @@
 #include "app/DlrInfo.h"
-#include "app/FrmTerminology.h"
 #include "app/PrgrmInfo.h"
-#include "app/dealer_records.h"
 #include "app/frmMain.h"
 #include "data/database.h"
 #include "data/settings.h"
+#include "store/dealer.h"
 #include "support/fixture.h"
 #include "support/gui.h"
+#include "ui_common/FrmTerminology.h"
 
 #include <QGroupBox>
 #include <QtTest>
@@ -71,12 +71,13 @@ void tst_info_windows::firstDealerIsTheFirstInserted()
     QFETCH(int, backend);
     fx.reset();
     fx = std::make_unique<Fixture>(Fixture::Backend(backend));
-    QVERIFY(!app::readFirstDealer());
+    data::Connection c = data::Connection::local();
+    QVERIFY(!store::dealer::first(c));
 
     // The id of the first row sorts after the second's, as text and as a number.
     addFullDealer("9", "Northwind", "");
     addFullDealer("1", "Southwind", "555-0100");
-    const auto d = app::readFirstDealer();
+    const auto d = store::dealer::first(c);
     QVERIFY(d);
     QCOMPARE(d->dealerid, QString("9"));
     QCOMPARE(d->dealername, QString("Northwind"));

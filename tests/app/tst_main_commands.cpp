@@ -246,31 +246,31 @@ void tst_main_commands::commandsCopyTheContextIntoHolders()
     trigger(main, "MonthlyUpdate");
     auto *update = ui::findWindow<MoUpdate>();
     QVERIFY(update && update->isVisible());
-    QCOMPARE(ui::holder(update, "id"), co);
-    QCOMPARE(ui::holder(update, "acntid"), acc);
+    QCOMPARE(holderText(update, "id"), co);
+    QCOMPARE(holderText(update, "acntid"), acc);
 
     trigger(main, "MnuExpense");
     auto *ledger = ui::findWindow<Expense>();
     QVERIFY(ledger && ledger->isVisible());
-    QCOMPARE(ui::holder(ledger, "CoID"), co);
-    QCOMPARE(ui::holder(ledger, "AccID"), acc);
-    QCOMPARE(ui::holder(ledger, "PhoneID"), bob);
+    QCOMPARE(holderText(ledger, "CoID"), co);
+    QCOMPARE(holderText(ledger, "AccID"), acc);
+    QCOMPARE(holderText(ledger, "PhoneID"), bob);
 
     click(main, "Image5");
     auto *log = ui::findWindow<Repairs>();
     QVERIFY(log && log->isVisible());
-    QCOMPARE(ui::holder(log, "Label5"), co);
-    QCOMPARE(ui::holder(log, "Label8"), acc);
-    QCOMPARE(ui::holder(log, "Label4"), bob);
-    QCOMPARE(ui::holder(log, "Label3"), QString("Bob"));
+    QCOMPARE(holderText(log, "Label5"), co);
+    QCOMPARE(holderText(log, "Label8"), acc);
+    QCOMPARE(holderText(log, "Label4"), bob);
+    QCOMPARE(holderText(log, "Label3"), QString("Bob"));
 
     // the copies are snapshots: another company in the main window does not reach them
     trigger(main, "Refresh");
     QVERIFY(waitForFill(main));
     choose(main, "Combo1", 1);
     QCOMPARE(main->coId(), beta);
-    QCOMPARE(ui::holder(update, "id"), co);
-    QCOMPARE(ui::holder(ledger, "PhoneID"), bob);
+    QCOMPARE(holderText(update, "id"), co);
+    QCOMPARE(holderText(ledger, "PhoneID"), bob);
 }
 
 void tst_main_commands::averageShowsTheNewMonthAfterARefresh()

@@ -1,8 +1,6 @@
 #include "../setup/setup_gui.h"
-#include "app/BuildAcc.h"
 #include "app/frmMain.h"
 #include "app/frmSplash.h"
-#include "app/main_window_api.h"
 #include "app/main_window_records.h"
 #include "app/startup.h"
 #include "data/settings.h"
@@ -12,6 +10,9 @@
 #include "setup/Congrats.h"
 #include "support/fixture.h"
 #include "support/gui.h"
+#include "ui_common/BuildAcc.h"
+#include "ui_common/main_window_link.h"
+#include "ui_common/please_wait.h"
 
 #include <QHBoxLayout>
 #include <QMenu>
@@ -91,7 +92,7 @@ void tst_main_window::averagePeak()
     for (const QString &peak : peaks)
         fx->addUsage(phone, co, "1", QString::number(year++), peak); // every year counts
     data::Connection c = data::Connection::local();
-    const auto rows = app::readUserRows(c, acc, app::PhoneOrder::ByGroup);
+    const auto rows = app::readUserRows(c, acc, store::phones::Order::ByGroup);
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows.first().avgPeak, shown);
 }
@@ -320,8 +321,8 @@ void tst_main_window::refreshCoalescesAndEmptiesFirst()
     QSignalSpy fills(main->findChild<QTimer *>("Timer3"), &QTimer::timeout);
     fx->addCompany("Aardvark");
 
-    app::RefreshMainWindow();
-    app::RefreshMainWindow();
+    ui::RefreshMainWindow();
+    ui::RefreshMainWindow();
     QVERIFY(main->findChild<QTimer *>("Timer1")->isActive());
     QTRY_COMPARE(control<QComboBox>(main, "Combo1")->count(), 0);
     // between the refresh and the fill: lists empty, labels as they were
@@ -342,34 +343,34 @@ void tst_main_window::refreshCoalescesAndEmptiesFirst()
 
 void tst_main_window::pleaseWaitStates()
 {
-    using app::PleaseWaitClosing;
-    app::ShowPleaseWait("Filtering Users...", PleaseWaitClosing::SelfClosing, true);
+    using ui::PleaseWaitClosing;
+    ui::ShowPleaseWait("Filtering Users...", PleaseWaitClosing::SelfClosing, true);
     QPointer<BuildAcc> first = ui::findWindow<BuildAcc>();
     QVERIFY(first->isVisible());
     QVERIFY(!first->barVisible());
-    app::ShowPleaseWait("Refreshing...", PleaseWaitClosing::SelfClosing, false);
+    ui::ShowPleaseWait("Refreshing...", PleaseWaitClosing::SelfClosing, false);
     QCOMPARE(ui::findWindow<BuildAcc>(), first.data());
     QVERIFY(!first->barVisible()); // hidden while this window lives
     QTRY_VERIFY_WITH_TIMEOUT(first.isNull(), 1500);
 
-    app::ShowPleaseWait("Refreshing...", PleaseWaitClosing::SelfClosing, false);
+    ui::ShowPleaseWait("Refreshing...", PleaseWaitClosing::SelfClosing, false);
     QPointer<BuildAcc> second = ui::findWindow<BuildAcc>();
     QVERIFY(second->barVisible());
     QCOMPARE(second->progress(), 0);
 
     // a held show switches off an earlier self-close
-    app::ShowPleaseWait("Generating Report", PleaseWaitClosing::Held, false);
-    app::setPleaseWaitProgress(40 + 40.0 / 3 * 3 + 0.0001);
+    ui::ShowPleaseWait("Generating Report", PleaseWaitClosing::Held, false);
+    ui::setPleaseWaitProgress(40 + 40.0 / 3 * 3 + 0.0001);
     QCOMPARE(second->progress(), 80);
-    app::setPleaseWaitProgress(100.7);
+    ui::setPleaseWaitProgress(100.7);
     QCOMPARE(second->progress(), 100);
     QTest::qWait(900);
     QVERIFY(second && second->isVisible());
     QCOMPARE(second->message(), QString("Generating Report"));
-    app::HidePleaseWait();
+    ui::HidePleaseWait();
     QVERIFY(second && !second->isVisible());
     QCOMPARE(second->progress(), 0);
-    app::ShowPleaseWait("Refreshing...", PleaseWaitClosing::SelfClosing, false);
+    ui::ShowPleaseWait("Refreshing...", PleaseWaitClosing::SelfClosing, false);
     QCOMPARE(ui::findWindow<BuildAcc>(), second.data());
     QVERIFY(second->barVisible());
     QCOMPARE(second->progress(), 0);
@@ -498,13 +499,13 @@ void tst_main_window::refreshWhileClosedCreatesHiddenMainWindow()
 {
     fx->addAccount(fx->addCompany("Alpha"), "A-1");
     QVERIFY(!ui::findWindow<frmMain>());
-    app::RefreshMainWindow();
+    ui::RefreshMainWindow();
     frmMain *main = ui::findWindow<frmMain>();
     QVERIFY(main && !main->isVisible());
     QTRY_COMPARE(main->company(), QString("Alpha"));
-    QVERIFY(!app::mainWindowShown());
-    app::showMainWindow();
-    QVERIFY(app::mainWindowShown());
+    QVERIFY(!ui::mainWindowShown());
+    ui::showMainWindow();
+    QVERIFY(ui::mainWindowShown());
 }
 
 QTEST_MAIN(tst_main_window)

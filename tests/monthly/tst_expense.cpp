@@ -46,11 +46,7 @@ private slots:
 private:
     Expense *open(const QString &phoneId, const QString &coId = "999")
     {
-        Expense *w = ui::openWindow<Expense>();
-        ui::setHolder(w, "CoID", coId);
-        ui::setHolder(w, "AccID", acc);
-        ui::setHolder(w, "PhoneID", phoneId);
-        ui::bringToFront(w);
+        Expense *w = Expense::openFor({{coId, acc, "", ""}, phoneId, "", ""});
         waitLoaded(w);
         return w;
     }

@@ -63,10 +63,7 @@ private slots:
 private:
     MoUpdate *open(const QString &companyId, const QString &accountId)
     {
-        MoUpdate *w = ui::openWindow<MoUpdate>();
-        ui::setHolder(w, "id", companyId);
-        ui::setHolder(w, "acntid", accountId);
-        ui::bringToFront(w);
+        MoUpdate *w = MoUpdate::openFor({companyId, accountId, "", ""});
         auto *timer = w->findChild<QTimer *>("Timer1");
         [&] { QTRY_VERIFY(!timer->isActive()); }();
         return w;

@@ -71,8 +71,8 @@ void tst_add_new_user::addModeStoresAndReadiesNextPhone()
     QCOMPARE(control<QPushButton>(w, "Command1")->text(), QString("Add"));
     QCOMPARE(labelText(w, "AccID"), acc);
     QCOMPARE(labelText(w, "CoID"), co);
-    QCOMPARE(control<OneRowSpinner>(w, "GroupID")->items(), OneRowSpinner::groupItems());
-    QCOMPARE(control<OneRowSpinner>(w, "SubPhoneID")->items(), OneRowSpinner::subPhoneItems());
+    QCOMPARE(control<OneRowSpinner>(w, "GroupID")->items(), store::GroupSlot::groupItems());
+    QCOMPARE(control<OneRowSpinner>(w, "SubPhoneID")->items(), store::GroupSlot::subPhoneItems());
 
     enter(w, {"Boss", "312", "555", "0100", "", "", "", "", "", "450", "", "", "5", "Ind"});
     click(w, "Command1");

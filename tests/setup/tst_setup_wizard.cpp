@@ -1,4 +1,3 @@
-#include "app/FrmTerminology.h"
 #include "app/frmMain.h"
 #include "data/database.h"
 #include "data/secret_box.h"
@@ -13,6 +12,7 @@
 #include "setup/company_records.h"
 #include "setup_gui.h"
 #include "support/fixture.h"
+#include "ui_common/FrmTerminology.h"
 
 #include <QGroupBox>
 #include <QPushButton>
@@ -178,7 +178,7 @@ void tst_setup_wizard::onlyTheCountStoresDefaults()
         fx->rows("SELECT accountid, companyid, account, service, billcycle FROM Account");
     QCOMPARE(accounts.size(), 1);
     QCOMPARE(accounts[0].mid(1), (QStringList{companies[0][0], "NA", "Select Your Provider", "NA"}));
-    QCOMPARE(setup::readAccount(accounts[0][0])->password, QString("NA"));
+    QCOMPARE(setuptest::readAccount(accounts[0][0])->password, QString("NA"));
 
     Aliases *next = waitForPhoneStep("12");
     QVERIFY(next);
@@ -258,7 +258,7 @@ void tst_setup_wizard::firstRunWalksIntoFilledMainWindow()
     QCOMPARE(accounts[0].mid(1), (QStringList{co, "ACC-77", "Sprint", "15"}));
     const QString storedPassword = fx->rows("SELECT password FROM Account")[0][0];
     QVERIFY(data::secret_box::isProtected(storedPassword));
-    QCOMPARE(setup::readAccount(acc)->password, QString(" s3cret "));
+    QCOMPARE(setuptest::readAccount(acc)->password, QString(" s3cret "));
     QCOMPARE(fx->rows("SELECT companyname, addressline1, addressline2, city, state, zip FROM Company"),
              (QList<QStringList>{{"Acme Wireless", "1 Main St", "NA", "Springfield", "NA", "62701"}}));
     QCOMPARE(fx->count("Dealer"), 1);
@@ -535,7 +535,7 @@ void tst_setup_wizard::addAccountContinuesIntoRefreshedMainWindow()
         "SELECT accountid, companyid, account, service, billcycle FROM Account WHERE account = 'NEW-1'");
     QCOMPARE(added.size(), 1);
     QCOMPARE(added[0].mid(1), (QStringList{co, "NEW-1", "Select Your Provider", "NA"}));
-    QCOMPARE(setup::readAccount(added[0][0])->password, QString("pw"));
+    QCOMPARE(setuptest::readAccount(added[0][0])->password, QString("pw"));
     QCOMPARE(fx->count("Dealer") + fx->count("Accessory"), 0);
 
     Aliases *step = waitForPhoneStep("2");

@@ -99,6 +99,15 @@ inline QStringList items(QComboBox *combo)
     return out;
 }
 
+// The text of a window's holder: the hidden label (or box) with that object name.
+inline QString holderText(const QWidget *window, const char *holderName)
+{
+    if (auto *label = window->findChild<QLabel *>(QLatin1String(holderName))) return label->text();
+    if (auto *box = window->findChild<QLineEdit *>(QLatin1String(holderName))) return box->text();
+    qWarning("no holder %s in window %s", holderName, qPrintable(window->objectName()));
+    return {};
+}
+
 inline QString labelText(QWidget *window, const char *labelName)
 {
     auto *l = control<QLabel>(window, labelName);

@@ -1,4 +1,4 @@
-#include "app/BuildAcc.h"
+#include "ui_common/BuildAcc.h"
 #include "ui_common/timers.h"
 
 #include "ui_BuildAcc.h"
