@@ -114,8 +114,12 @@ double NearestEven(double value, int decimals)
     if (d.digits.empty()) return 0.0;
     // Position (count of digits kept) in the digit string of the last kept decimal place.
     const int keep = d.exponent + 1 + decimals;
-    if (keep >= int(d.digits.size()))
-        return value == 0.0 ? 0.0 : value; // already at or below the wanted precision
+    if (keep >= int(d.digits.size())) {
+        // Already within the wanted decimals as it reads: the double nearest that decimal form
+        // (0.1 + 0.2 gives 0.3 itself), so that equal figures compare equal.
+        const std::string s = (d.negative ? "-0." : "0.") + d.digits + "e" + std::to_string(d.exponent + 1);
+        return std::strtod(s.c_str(), nullptr);
+    }
     std::string kept;
     bool roundUp = false;
     if (keep < 0) {

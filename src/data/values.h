@@ -11,7 +11,8 @@ namespace data {
 double LeadingNumber(const QString &text);
 
 // Brings a figure to `decimals` decimals, a tie going to the even neighbour. Ties are decided on
-// the figure's 15-significant-digit decimal form, so what reads as a tie is one. Never -0.
+// the figure's 15-significant-digit decimal form, so what reads as a tie is one. The result is the
+// double nearest the rounded decimal (0.1 + 0.2 at one decimal is 0.3 itself). Never -0.
 double NearestEven(double value, int decimals);
 
 // At most 15 significant digits, no trailing zeros, no digit grouping; exponent form only where

@@ -10,6 +10,7 @@ private slots:
     void leadingNumber();
     void nearestEven_data();
     void nearestEven();
+    void nearestEvenGivesTheDecimalItself();
     void numberText_data();
     void numberText();
     void stripstring();
@@ -63,6 +64,20 @@ void tst_values::nearestEven_data()
     QTest::newRow("small to zero, never -0") << -0.04 << 1 << "0";
     QTest::newRow("half below one") << 0.5 << 0 << "0";
     QTest::newRow("already short") << 250.0 << 1 << "250";
+    // Ties decided on the decimal value, where the double lies just below or above it.
+    QTest::newRow("2.675 reads as a tie: even 2.68") << 2.675 << 2 << "2.68";
+    QTest::newRow("-2.675") << -2.675 << 2 << "-2.68";
+    QTest::newRow("1.115 reads as a tie: even 1.12") << 1.115 << 2 << "1.12";
+    QTest::newRow("0.125 exact tie: even 0.12") << 0.125 << 2 << "0.12";
+    QTest::newRow("1.005 reads as a tie: even 1") << 1.005 << 2 << "1";
+    QTest::newRow("pool share 1000 / 3") << 1000.0 / 3 << 1 << "333.3";
+    QTest::newRow("share 0.24 in percent") << 0.24 * 100 << 1 << "24";
+    QTest::newRow("share a third in percent") << 100.0 / 3 << 1 << "33.3";
+    QTest::newRow("average 99.6") << 99.6 << 0 << "100";
+    QTest::newRow("1.5 to 2") << 1.5 << 0 << "2";
+    QTest::newRow("-0.5 to 0, never -0") << -0.5 << 0 << "0";
+    QTest::newRow("residue to cents") << 0.1 + 0.2 - 0.3 << 2 << "0";
+    QTest::newRow("beyond fifteen digits unchanged") << 1e20 << 2 << "1E+20";
 }
 
 void tst_values::nearestEven()
@@ -71,6 +86,19 @@ void tst_values::nearestEven()
     QFETCH(int, decimals);
     QFETCH(QString, expected);
     QCOMPARE(data::NumberText(data::NearestEven(value, decimals)), expected);
+}
+
+void tst_values::nearestEvenGivesTheDecimalItself()
+{
+    // Exact compares: a rounded figure is the double nearest its decimals, whatever residue the
+    // figure carried, so two figures that read the same compare equal.
+    QVERIFY(data::NearestEven(0.1 + 0.2, 1) == 0.3);
+    QVERIFY(data::NearestEven(0.1 + 0.2, 2) == 0.3);
+    QVERIFY(data::NearestEven(-(0.1 + 0.2), 5) == -0.3);
+    QVERIFY(data::NearestEven(400 - 333.3, 1) == 66.7);
+    QVERIFY(data::NearestEven(1.1 * 1.1, 2) == 1.21);
+    QVERIFY(data::NearestEven(2.675, 2) == 2.68);
+    QVERIFY(data::NearestEven(1e300, 0) == 1e300);
 }
 
 void tst_values::numberText_data()
@@ -87,6 +115,17 @@ void tst_values::numberText_data()
     QTest::newRow("too big for fifteen") << 1e15 << "1E+15";
     QTest::newRow("small fixed") << 0.00001 << "0.00001";
     QTest::newRow("small exponent") << 1.0 / 30 << "3.33333333333333E-02";
+    QTest::newRow("1e-5") << 1e-5 << "0.00001";
+    QTest::newRow("two thirds rounded at 15") << 2.0 / 3 << "0.666666666666667";
+    QTest::newRow("integer zeros kept") << 100.0 << "100";
+    QTest::newRow("trailing zeros dropped") << 12.50 << "12.5";
+    QTest::newRow("negative decimal") << -12.25 << "-12.25";
+    QTest::newRow("fifteen digits before the point") << 100000000000000.0 << "100000000000000";
+    QTest::newRow("rounds up to sixteen digits") << 999999999999999.5 << "1E+15";
+    QTest::newRow("big, fifteen significant") << 123456789012345678.0 << "1.23456789012346E+17";
+    QTest::newRow("tiny") << 1.5e-7 << "0.00000015";
+    QTest::newRow("residue") << 0.1 + 0.2 - 0.3 << "5.55111512312578E-17";
+    QTest::newRow("amount sum") << 20.25 + 25.25 << "45.5";
 }
 
 void tst_values::numberText()

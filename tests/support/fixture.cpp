@@ -14,6 +14,7 @@
 #include "ui_common/window_registry.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QSqlRecord>
@@ -110,6 +111,9 @@ Fixture::Fixture(Backend backend)
 
     app::installMainWindowMaker(); // as the program's start does
     ui::setDialogHost(&dialogs);
+    ui::setPrintHost(&printer);
+    ui::setMailHost(&mail);
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) QGuiApplication::clipboard()->clear();
     ui::setProgramEnder([this] { ++programEnded; });
     data::clock::setFixed(QDateTime(QDate(2026, 6, 15), QTime(10, 0)));
     data::setRegionalSettings(QLocale(QLocale::English, QLocale::UnitedStates));
@@ -121,6 +125,8 @@ Fixture::~Fixture()
     ui::closeAllWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ui::setDialogHost(nullptr);
+    ui::setPrintHost(nullptr);
+    ui::setMailHost(nullptr);
     ui::setProgramEnder({});
     data::clock::setFixed(QDateTime());
     data::setRegionalSettings(std::nullopt);
@@ -137,7 +143,13 @@ bool Fixture::verify(QString *why)
     QStringList issues = dialogs.problems();
     for (const QString &u : dialogs.unseen())
         issues << QStringLiteral("box not checked by the test: ") + u;
+    for (const QString &u : printer.unseen())
+        issues << QStringLiteral("printed document not checked by the test: ") + u;
+    for (const QString &u : mail.unseen())
+        issues << QStringLiteral("mail hand-over not checked by the test: ") + u;
     dialogs.reset();
+    printer.reset();
+    mail.reset();
     if (issues.isEmpty()) return true;
     *why = issues.join(QLatin1String("; "));
     return false;

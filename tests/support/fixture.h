@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/database.h"
+#include "platform_hosts.h"
 #include "ui_common/dialogs.h"
 
 #include <QDateTime>
@@ -51,8 +52,8 @@ private:
 };
 
 // A test's world: a fresh working database from the schema in a temporary folder, the settings
-// pointed at it, the dialog recorder, a fixed clock (15 June 2026, 10:00), the regional settings of
-// the United States and the program ender.
+// pointed at it, the dialog, print and mail recorders, an empty clipboard, a fixed clock (15 June
+// 2026, 10:00), the regional settings of the United States and the program ender.
 class Fixture
 {
 public:
@@ -61,13 +62,16 @@ public:
     ~Fixture();
 
     DialogRecorder dialogs;
+    PrintRecorder printer;
+    MailRecorder mail;
     int programEnded = 0;
 
     QString dir() const { return m_dir.path(); }
     QString databaseFile() const { return m_dbFile; }
     void setNow(const QDateTime &when);
 
-    // Checks that every box was looked at and no question went unanswered (call in cleanup()).
+    // Checks that every box, printed document and mail text was looked at and no question went
+    // unanswered (call in cleanup()).
     bool verify(QString *why);
 
     // Builders of stored rows; each returns the new key (text).

@@ -1,0 +1,304 @@
+#include "support/fixture.h"
+#include "ui_common/chart_grid.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QClipboard>
+#include <QLegend>
+#include <QStackedBarSeries>
+#include <QTextDocument>
+#include <QValueAxis>
+#include <QtTest>
+
+using testsupport::Fixture;
+
+// The chart control as the report windows set it: cells as text, labels, title, kind, picture.
+class tst_chart_grid : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { fx = std::make_unique<Fixture>(); }
+    void cleanup()
+    {
+        FIXTURE_VERIFY(*fx);
+        fx.reset();
+    }
+
+    void cellsKeepTheirTextAndPlotTheirLeadingNumber();
+    void valueAxisSpansTheStackedBars();
+    void duplicateAndEmptyRowLabelsStaySeparateRows();
+    void textsAreShownPlainWithTheirBlanks();
+    void countsKeepWhatRemains();
+    void noRowsShowTheTitleAndAnEmptyPlot();
+    void sideBySideBarsWithALegendOfColumnLabels();
+    void rowLabelsTooWideTurnUpright();
+    void drawsAfterTheEventOrAtOnce();
+    void copiesItsPictureToTheClipboard();
+
+private:
+    static QAbstractBarSeries *series(ChartGrid &g);
+    static QBarCategoryAxis *rowAxis(ChartGrid &g);
+    static QValueAxis *valueAxis(ChartGrid &g);
+    // What Qt Charts draws for a text it reads as HTML, the invisible spaces aside.
+    static QString drawn(const QString &html);
+
+    std::unique_ptr<Fixture> fx;
+};
+
+QAbstractBarSeries *tst_chart_grid::series(ChartGrid &g)
+{
+    g.updateChart();
+    const auto all = g.chart()->series();
+    return all.size() == 1 ? qobject_cast<QAbstractBarSeries *>(all.first()) : nullptr;
+}
+
+QBarCategoryAxis *tst_chart_grid::rowAxis(ChartGrid &g)
+{
+    g.updateChart();
+    const auto axes = g.chart()->axes(Qt::Horizontal);
+    return axes.size() == 1 ? qobject_cast<QBarCategoryAxis *>(axes.first()) : nullptr;
+}
+
+QValueAxis *tst_chart_grid::valueAxis(ChartGrid &g)
+{
+    g.updateChart();
+    const auto axes = g.chart()->axes(Qt::Vertical);
+    return axes.size() == 1 ? qobject_cast<QValueAxis *>(axes.first()) : nullptr;
+}
+
+QString tst_chart_grid::drawn(const QString &html)
+{
+    QTextDocument doc;
+    doc.setHtml(html);
+    QString text = doc.toRawText();
+    text.remove(QChar(0x200B));
+    text.replace(QChar::Nbsp, QLatin1Char(' '));
+    return text;
+}
+
+void tst_chart_grid::cellsKeepTheirTextAndPlotTheirLeadingNumber()
+{
+    ChartGrid g;
+    g.setColumnCount(3);
+    g.setRowCount(2);
+    g.setRowLabel(1, "Jan.");
+    g.setRowLabel(2, "Feb.");
+    const QStringList texts = {"200min", "66.7", "", "abc", "-40", "1,000"};
+    for (int i = 0; i < texts.size(); ++i)
+        g.setCell(i / 3 + 1, i % 3 + 1, texts[i]);
+
+    for (int i = 0; i < texts.size(); ++i)
+        QCOMPARE(g.cell(i / 3 + 1, i % 3 + 1), texts[i]);
+    QVERIFY(qobject_cast<QStackedBarSeries *>(series(g)));
+    const QList<QBarSet *> sets = series(g)->barSets();
+    QCOMPARE(sets.size(), 3);
+    const QList<QList<qreal>> plotted = {{200, 0}, {66.7, -40}, {0, 1}};
+    for (int c = 0; c < 3; ++c) {
+        QCOMPARE(sets[c]->count(), 2);
+        for (int r = 0; r < 2; ++r) {
+            QCOMPARE(sets[c]->at(r), plotted[c][r]);
+            QCOMPARE(g.value(r + 1, c + 1), plotted[c][r]);
+        }
+    }
+    QCOMPARE(rowAxis(g)->categories(), QStringList({"Jan.", "Feb."}));
+    QVERIFY(!g.chart()->legend()->isVisible()); // no column is named
+
+    // Outside the grid: nothing changes and nothing breaks.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("outside"));
+    g.setCell(3, 1, "9");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("outside"));
+    g.setCell(1, 0, "9");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("outside"));
+    g.setRowLabel(0, "x");
+    QCOMPARE(g.cell(3, 1), QString());
+    QCOMPARE(g.rowCount(), 2);
+}
+
+void tst_chart_grid::valueAxisSpansTheStackedBars()
+{
+    ChartGrid g;
+    g.setColumnCount(3);
+    g.setRowCount(2);
+    const QStringList row1 = {"400", "350", "250"}, row2 = {"-30", "10", "-20"};
+    for (int c = 1; c <= 3; ++c) {
+        g.setCell(1, c, row1[c - 1]);
+        g.setCell(2, c, row2[c - 1]);
+    }
+    QVERIFY(valueAxis(g)->max() >= 1000);
+    QVERIFY(valueAxis(g)->min() <= -50);
+
+    g.setKind(ChartGrid::Kind::Bars);
+    QVERIFY(valueAxis(g)->max() >= 400);
+    QVERIFY(valueAxis(g)->max() < 1000);
+    QVERIFY(valueAxis(g)->min() <= -30);
+}
+
+void tst_chart_grid::duplicateAndEmptyRowLabelsStaySeparateRows()
+{
+    ChartGrid g;
+    g.setColumnCount(1);
+    const QStringList labels = {"Sales Van", "Truck 3", "Sales Van", "", "", "Sales Van"};
+    g.setRowCount(int(labels.size()));
+    for (int r = 1; r <= labels.size(); ++r) {
+        g.setRowLabel(r, labels[r - 1]);
+        g.setCell(r, 1, QString::number(r * 10));
+    }
+
+    const QStringList categories = rowAxis(g)->categories();
+    QCOMPARE(categories.size(), labels.size());
+    QCOMPARE(QSet<QString>(categories.begin(), categories.end()).size(), labels.size());
+    for (int r = 1; r <= labels.size(); ++r) {
+        QCOMPARE(g.rowLabel(r), labels[r - 1]);
+        QCOMPARE(drawn(categories[r - 1]), labels[r - 1]);
+        QCOMPARE(series(g)->barSets().first()->at(r - 1), r * 10.0);
+    }
+}
+
+void tst_chart_grid::textsAreShownPlainWithTheirBlanks()
+{
+    ChartGrid g;
+    g.setColumnCount(1);
+    g.setRowCount(1);
+    const QString title = "Avg. Peak Usage For The Year 2026  (<b>Acc. #</b> 55 & Co)";
+    g.setTitle(title);
+    g.setRowLabel(1, " <i>Bob</i>  ");
+    g.setColumnLabel(1, "Repair($45.5) & <u>more</u>");
+
+    g.updateChart();
+    QCOMPARE(g.title(), title);
+    QCOMPARE(drawn(g.chart()->title()), title);
+    QCOMPARE(drawn(rowAxis(g)->categories().first()), QString(" <i>Bob</i>  "));
+    QCOMPARE(drawn(series(g)->barSets().first()->label()), QString("Repair($45.5) & <u>more</u>"));
+}
+
+void tst_chart_grid::countsKeepWhatRemains()
+{
+    ChartGrid g;
+    g.setRowCount(3);
+    g.setColumnCount(2);
+    g.setRowLabel(3, "Mar.");
+    g.setColumnLabel(2, "Overage");
+    g.setCell(1, 1, "5");
+    g.setCell(3, 2, "7");
+
+    g.setRowCount(2);
+    g.setRowCount(3);
+    QCOMPARE(g.cell(1, 1), QString("5"));
+    QCOMPARE(g.cell(3, 2), QString());
+    QCOMPARE(g.rowLabel(3), QString());
+    g.setColumnCount(1);
+    g.setColumnCount(2);
+    QCOMPARE(g.columnLabel(2), QString());
+    QCOMPARE(g.cell(1, 1), QString("5"));
+    QCOMPARE(series(g)->barSets().size(), 2);
+    QCOMPARE(series(g)->barSets()[1]->count(), 3);
+
+    g.setRowCount(-1);
+    QCOMPARE(g.rowCount(), 0);
+}
+
+void tst_chart_grid::noRowsShowTheTitleAndAnEmptyPlot()
+{
+    ChartGrid g;
+    g.resize(500, 350);
+    g.setColumnCount(3);
+    g.setRowCount(0);
+    g.setTitle("Peak Usage For The Month Of 6/2026  (All)");
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+
+    QCOMPARE(series(g)->barSets().size(), 3);
+    QCOMPARE(series(g)->barSets().first()->count(), 0);
+    QCOMPARE(rowAxis(g)->count(), 0);
+    QCOMPARE(valueAxis(g)->min(), 0.0);
+    QVERIFY(valueAxis(g)->max() > 0);
+    QCOMPARE(drawn(g.chart()->title()), g.title());
+    const QImage picture = g.picture();
+    QCOMPARE(picture.size(), g.size() * picture.devicePixelRatio());
+
+    // One row and no columns (a scope without phones): the title and an empty plot as well.
+    g.setRowCount(1);
+    g.setColumnCount(0);
+    QVERIFY(series(g)->barSets().isEmpty());
+    QCOMPARE(rowAxis(g)->count(), 1);
+}
+
+void tst_chart_grid::sideBySideBarsWithALegendOfColumnLabels()
+{
+    ChartGrid g;
+    g.setKind(ChartGrid::Kind::Bars);
+    g.setRowCount(1);
+    g.setColumnCount(5);
+    const QStringList labels = {"Accessory($0)", "Phone($0)", "Repair($45.5)", "MRC($45)", "Other($0)"};
+    for (int c = 1; c <= 5; ++c) {
+        g.setColumnLabel(c, labels[c - 1]);
+        g.setCell(1, c, labels[c - 1].section('$', 1).chopped(1));
+    }
+    g.setRowLabel(1, "");
+
+    QVERIFY(qobject_cast<QBarSeries *>(series(g)));
+    QVERIFY(g.chart()->legend()->isVisible());
+    for (int c = 0; c < 5; ++c)
+        QCOMPARE(drawn(series(g)->barSets()[c]->label()), labels[c]);
+    QCOMPARE(series(g)->barSets()[2]->at(0), 45.5);
+    QCOMPARE(rowAxis(g)->count(), 1);
+}
+
+void tst_chart_grid::rowLabelsTooWideTurnUpright()
+{
+    ChartGrid g;
+    g.resize(653, 420);
+    g.setColumnCount(3);
+    g.setRowCount(12);
+    const QStringList months = {"Jan.", "Feb.", "Mar.", "April", "May",  "June",
+                                "July", "Aug.", "Sep.", "Oct.",  "Nov.", "Dec."};
+    for (int r = 1; r <= 12; ++r)
+        g.setRowLabel(r, months[r - 1]);
+    QCOMPARE(rowAxis(g)->labelsAngle(), 0);
+
+    g.setRowLabel(5, "Office Manager Desk Phone");
+    QCOMPARE(rowAxis(g)->labelsAngle(), -90);
+    g.setRowCount(3);
+    g.setRowLabel(3, "Office Manager Desk Phone");
+    g.resize(900, 420);
+    QCOMPARE(rowAxis(g)->labelsAngle(), 0); // three rows leave it room enough
+}
+
+void tst_chart_grid::drawsAfterTheEventOrAtOnce()
+{
+    ChartGrid g;
+    g.setRowCount(2);
+    g.setColumnCount(1);
+    g.setCell(2, 1, "12");
+    QCoreApplication::processEvents();
+    QCOMPARE(g.chart()->series().size(), 1);
+    QCOMPARE(qobject_cast<QAbstractBarSeries *>(g.chart()->series().first())->barSets().first()->at(1), 12.0);
+
+    g.setCell(2, 1, "13"); // not drawn yet, until the event ends or updateChart() asks
+    g.updateChart();
+    QCOMPARE(qobject_cast<QAbstractBarSeries *>(g.chart()->series().first())->barSets().first()->at(1), 13.0);
+}
+
+void tst_chart_grid::copiesItsPictureToTheClipboard()
+{
+    ChartGrid g;
+    g.resize(400, 300);
+    g.setRowCount(1);
+    g.setColumnCount(1);
+    g.setCell(1, 1, "10");
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    QGuiApplication::clipboard()->setText("held before");
+
+    const QImage copied = g.copyToClipboard();
+    QVERIFY(!copied.isNull());
+    QCOMPARE(copied.size(), g.size() * copied.devicePixelRatio());
+    QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
+             copied.convertToFormat(QImage::Format_RGB32));
+    QVERIFY(QGuiApplication::clipboard()->text().isEmpty());
+}
+
+QTEST_MAIN(tst_chart_grid)
+#include "tst_chart_grid.moc"
