@@ -43,25 +43,6 @@ const Picture kPictures[] = {
     {"Image1", "MessageCenter", "message_center"},
 };
 
-void initToolbarPictures();
-
-} // namespace
-
-// The toolbar pictures live in a resource of the static core library, registered by hand.
-static void registerToolbarResource()
-{
-    Q_INIT_RESOURCE(toolbar);
-}
-
-namespace {
-void initToolbarPictures()
-{
-    static const bool done = [] {
-        registerToolbarResource();
-        return true;
-    }();
-    Q_UNUSED(done);
-}
 } // namespace
 
 frmMain::frmMain() : QMainWindow(nullptr), ui(std::make_unique<Ui::frmMain>())
@@ -105,7 +86,6 @@ frmMain::frmMain() : QMainWindow(nullptr), ui(std::make_unique<Ui::frmMain>())
     connect(ui->Combo2, qOverload<int>(&QComboBox::activated), this, &frmMain::Combo2_Click);
     wireCommands();
 
-    initToolbarPictures();
     for (const Picture &p : kPictures) {
         auto *image = findChild<QToolButton *>(QLatin1String(p.image));
         auto *action = findChild<QAction *>(QLatin1String(p.action));

@@ -11,12 +11,6 @@
 #include <QSqlError>
 #include <QSqlRecord>
 
-// The schema texts live in a resource of this static library, which must be registered by hand.
-static void initSchemaResource()
-{
-    Q_INIT_RESOURCE(schema);
-}
-
 namespace data {
 
 namespace {
@@ -32,11 +26,6 @@ QString nextConnectionName()
 
 QString readResource(const QString &path)
 {
-    static const bool registered = [] {
-        initSchemaResource();
-        return true;
-    }();
-    Q_UNUSED(registered);
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) throw DbError("the schema text is missing");
     return QString::fromUtf8(f.readAll());
