@@ -8,6 +8,7 @@
 #include "ui_common/column_scroll.h"
 #include "ui_common/dialogs.h"
 #include "ui_common/failure.h"
+#include "ui_common/fonts.h"
 #include "ui_common/please_wait.h"
 #include "ui_common/program.h"
 #include "ui_common/timers.h"
@@ -53,12 +54,8 @@ frmMain::frmMain() : QMainWindow(nullptr), ui(std::make_unique<Ui::frmMain>())
 
     ui->Label14->setText(data::settings::helpSiteAddress());
     ui->List12->setStyleSheet(QStringLiteral("QListWidget { color: red; }"));
-    // The .ui holds whole points only.
-    for (QLabel *heading : {ui->Label4, ui->Label5, ui->Label6, ui->Label8}) {
-        QFont f = heading->font();
-        f.setPointSizeF(9.75);
-        heading->setFont(f);
-    }
+    for (QLabel *heading : {ui->Label4, ui->Label5, ui->Label6, ui->Label8})
+        ui::setPointSize(heading, 9.75);
     for (QListWidget *bold : {ui->List2, ui->List3}) {
         QFont f = bold->font();
         f.setBold(true);

@@ -7,6 +7,7 @@
 #include "store/companies.h"
 #include "ui_common/dialogs.h"
 #include "ui_common/failure.h"
+#include "ui_common/fonts.h"
 #include "ui_common/program.h"
 #include "ui_common/timers.h"
 #include "ui_common/window_registry.h"
@@ -17,9 +18,7 @@ frmSplash::frmSplash()
     : QWidget(nullptr, Qt::Dialog | Qt::FramelessWindowHint), ui(std::make_unique<Ui::frmSplash>())
 {
     ui->setupUi(this);
-    QFont title = ui->heading->font();
-    title.setPointSizeF(15.75);
-    ui->heading->setFont(title);
+    ui::setPointSize(ui->heading, 15.75);
 
     ui::setUpTimer(Timer1, this, "Timer1", 2000);
     connect(&Timer1, &QTimer::timeout, this, &frmSplash::Timer1_Timer);

@@ -27,8 +27,6 @@ public:
     static QStringList subPhoneItems();
     static GroupSlot fromPickers(int groupPosition, int subPhonePosition);
 
-    int group() const { return m_group; }
-    int subPhone() const { return m_subPhone; }
     bool grouped() const { return m_group != 0; }
     bool opensPool() const { return grouped() && m_subPhone == 0; }
 

@@ -33,7 +33,7 @@ template <class T> T *openWindow()
 // Shows a window and brings it to the front.
 void bringToFront(QWidget *w);
 
-// Closes every open window (tests).
+// Closes every open window (tests and tools).
 void closeAllWindows();
 
 } // namespace ui

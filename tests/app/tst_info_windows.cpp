@@ -4,7 +4,7 @@
 #include "data/database.h"
 #include "data/settings.h"
 #include "store/dealer.h"
-#include "support/fixture.h"
+#include "support/fixture_test.h"
 #include "support/gui.h"
 #include "ui_common/FrmTerminology.h"
 
@@ -34,17 +34,10 @@ void addFullDealer(const QString &id, const QString &name, const QString &phone)
 
 } // namespace
 
-class tst_info_windows : public QObject
+class tst_info_windows : public testsupport::FixtureTest
 {
     Q_OBJECT
 private slots:
-    void init() { fx = std::make_unique<Fixture>(); }
-    void cleanup()
-    {
-        FIXTURE_VERIFY(*fx);
-        fx.reset();
-    }
-
     void firstDealerIsTheFirstInserted_data();
     void firstDealerIsTheFirstInserted();
     void dealerWindowShowsTheFirstRow();
@@ -56,9 +49,6 @@ private slots:
     void glossaryFollowsTheKeyboardAndCloses();
     void programInformationShowsTheHelpAddress();
     void helpMenuOpensEachWindow();
-
-private:
-    std::unique_ptr<Fixture> fx;
 };
 
 void tst_info_windows::firstDealerIsTheFirstInserted_data()
@@ -69,8 +59,7 @@ void tst_info_windows::firstDealerIsTheFirstInserted_data()
 void tst_info_windows::firstDealerIsTheFirstInserted()
 {
     QFETCH(int, backend);
-    fx.reset();
-    fx = std::make_unique<Fixture>(Fixture::Backend(backend));
+    useBackend(Fixture::Backend(backend));
     data::Connection c = data::Connection::local();
     QVERIFY(!store::dealer::first(c));
 

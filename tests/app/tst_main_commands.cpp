@@ -2,7 +2,7 @@
 #include "monthly/Expense.h"
 #include "monthly/MoUpdate.h"
 #include "monthly/Repairs.h"
-#include "support/fixture.h"
+#include "support/fixture_test.h"
 #include "support/gui.h"
 
 #include <QPushButton>
@@ -12,17 +12,10 @@
 
 using namespace testsupport;
 
-class tst_main_commands : public QObject
+class tst_main_commands : public testsupport::FixtureTest
 {
     Q_OBJECT
 private slots:
-    void init() { fx = std::make_unique<Fixture>(); }
-    void cleanup()
-    {
-        FIXTURE_VERIFY(*fx);
-        fx.reset();
-    }
-
     void removeUserNeedsASelectedUser();
     void removeUserAnsweredYesAndNo();
     void removeCompanyAndAccount();
@@ -38,7 +31,6 @@ private:
     frmMain *openFilledMain();
     void select(frmMain *main, int row);
     bool waitForFill(frmMain *main);
-    std::unique_ptr<Fixture> fx;
     QString co, acc, ann, bob;
 };
 
@@ -288,8 +280,8 @@ void tst_main_commands::averageShowsTheNewMonthAfterARefresh()
     click(update, "Command1");
     QTRY_COMPARE(fx->rows("SELECT peak FROM Usage WHERE phoneid = ? AND month = '6'", {ann}),
                  (QList<QStringList>{{"300"}}));
-    QTest::qWait(150);
-    QCOMPARE(items(control<QListWidget>(main, "List2")), (QStringList{"100", "50"})); // not refreshed
+    QVERIFY(!timer(main, "Timer1")->isActive() && !timer(main, "Timer3")->isActive()); // no refresh asked
+    QCOMPARE(items(control<QListWidget>(main, "List2")), (QStringList{"100", "50"}));  // not refreshed
     trigger(main, "Refresh");
     QVERIFY(waitForFill(main));
     QCOMPARE(items(control<QListWidget>(main, "List2")), (QStringList{"200", "50"}));

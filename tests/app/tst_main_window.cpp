@@ -8,7 +8,7 @@
 #include "setup/Aliases.h"
 #include "setup/Company.h"
 #include "setup/Congrats.h"
-#include "support/fixture.h"
+#include "support/fixture_test.h"
 #include "support/gui.h"
 #include "ui_common/BuildAcc.h"
 #include "ui_common/main_window_link.h"
@@ -25,17 +25,10 @@
 
 using namespace testsupport;
 
-class tst_main_window : public QObject
+class tst_main_window : public testsupport::FixtureTest
 {
     Q_OBJECT
 private slots:
-    void init() { fx = std::make_unique<Fixture>(); }
-    void cleanup()
-    {
-        FIXTURE_VERIFY(*fx);
-        fx.reset();
-    }
-
     void averagePeak_data();
     void averagePeak();
     void normalRunShowsFilledMainWindow();
@@ -56,7 +49,6 @@ private slots:
 
 private:
     frmMain *openFilledMain();
-    std::unique_ptr<Fixture> fx;
 };
 
 frmMain *tst_main_window::openFilledMain()
@@ -106,16 +98,19 @@ void tst_main_window::normalRunShowsFilledMainWindow()
     app::startProgram();
     QPointer<frmSplash> splash = ui::findWindow<frmSplash>();
     QVERIFY(splash && splash->isVisible());
-    QTest::qWait(1800);
-    QVERIFY(!ui::findWindow<frmMain>()); // the decision comes about 2 s after start
-    QTRY_VERIFY_WITH_TIMEOUT(ui::findWindow<frmMain>(), 1000);
+    QCOMPARE(timer(splash, "Timer1")->interval(), 2000); // the decision comes 2 s after start
+    QVERIFY(!ui::findWindow<frmMain>());
+    fire(timer(splash, "Timer1"));
     frmMain *main = ui::findWindow<frmMain>();
+    QVERIFY(main);
     QVERIFY(!main->isVisible());
     QCOMPARE(main->coId(), QString("0")); // until the fill replaces them
     QCOMPARE(main->accId(), QString("0"));
     QTRY_COMPARE_WITH_TIMEOUT(main->coId(), co, 500);
     QVERIFY(!main->isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(main->isVisible(), 1500);
+    QCOMPARE(timer(splash, "Timer2")->interval(), 1000); // shown a second after the decision
+    fire(timer(splash, "Timer2"));
+    QVERIFY(main->isVisible());
     QCOMPARE(main->company(), QString("Alpha"));
     QCOMPARE(main->account(), QString("1001"));
     QCOMPARE(items(control<QListWidget>(main, "List1")), QStringList{"Ann"});
@@ -127,9 +122,10 @@ void tst_main_window::firstRunWalksTheWizardAndTheNextStartIsNormal()
 {
     app::startProgram();
     QPointer<frmSplash> splash = ui::findWindow<frmSplash>();
-    QTest::qWait(1800);
+    QCOMPARE(timer(splash, "Timer1")->interval(), 2000);
     QVERIFY(!ui::findWindow<Company>());
-    QTRY_VERIFY_WITH_TIMEOUT(ui::findWindow<Company>() && ui::findWindow<Company>()->isVisible(), 1000);
+    fire(timer(splash, "Timer1"));
+    QVERIFY(ui::findWindow<Company>() && ui::findWindow<Company>()->isVisible());
     QTRY_VERIFY(splash.isNull()); // closed for good, nothing of it left
     QVERIFY(!ui::findWindow<frmMain>());
 
@@ -153,9 +149,11 @@ void tst_main_window::firstRunWalksTheWizardAndTheNextStartIsNormal()
     // The next start finds a company and takes the normal way.
     ui::closeAllWindows();
     app::startProgram();
-    QTRY_VERIFY_WITH_TIMEOUT(ui::findWindow<frmMain>() && ui::findWindow<frmMain>()->isVisible(), 4000);
+    fire(timer(ui::findWindow<frmSplash>(), "Timer1"));
+    fire(timer(ui::findWindow<frmSplash>(), "Timer2"));
+    QVERIFY(ui::findWindow<frmMain>() && ui::findWindow<frmMain>()->isVisible());
     QVERIFY(!ui::findWindow<Company>());
-    QCOMPARE(ui::findWindow<frmMain>()->company(), QString("Acme Wireless"));
+    QTRY_COMPARE(ui::findWindow<frmMain>()->company(), QString("Acme Wireless"));
 }
 
 void tst_main_window::addAdditionalCompanyClosesTheMainWindow()
@@ -330,7 +328,7 @@ void tst_main_window::refreshCoalescesAndEmptiesFirst()
     QCOMPARE(main->company(), QString("Alpha"));
     QCOMPARE(ui::findWindow<BuildAcc>()->message(), QString("Refreshing..."));
     QTRY_COMPARE(fills.count(), 1);
-    QTest::qWait(200);
+    QVERIFY(!timer(main, "Timer1")->isActive() && !timer(main, "Timer3")->isActive()); // no second fill
     QCOMPARE(fills.count(), 1);
     QCOMPARE(main->company(), QString("Aardvark"));
     QCOMPARE(main->accId(), QString());
@@ -351,7 +349,9 @@ void tst_main_window::pleaseWaitStates()
     ui::ShowPleaseWait("Refreshing...", PleaseWaitClosing::SelfClosing, false);
     QCOMPARE(ui::findWindow<BuildAcc>(), first.data());
     QVERIFY(!first->barVisible()); // hidden while this window lives
-    QTRY_VERIFY_WITH_TIMEOUT(first.isNull(), 1500);
+    QCOMPARE(timer(first, "Timer2")->interval(), 750);
+    fire(timer(first, "Timer2"));
+    QTRY_VERIFY(first.isNull());
 
     ui::ShowPleaseWait("Refreshing...", PleaseWaitClosing::SelfClosing, false);
     QPointer<BuildAcc> second = ui::findWindow<BuildAcc>();
@@ -364,7 +364,7 @@ void tst_main_window::pleaseWaitStates()
     QCOMPARE(second->progress(), 80);
     ui::setPleaseWaitProgress(100.7);
     QCOMPARE(second->progress(), 100);
-    QTest::qWait(900);
+    QVERIFY(!timer(second, "Timer2")->isActive()); // it does not close itself
     QVERIFY(second && second->isVisible());
     QCOMPARE(second->message(), QString("Generating Report"));
     ui::HidePleaseWait();

@@ -1,5 +1,5 @@
 #include "monthly/Expense.h"
-#include "support/fixture.h"
+#include "support/fixture_test.h"
 #include "support/gui.h"
 
 #include <QCheckBox>
@@ -17,22 +17,10 @@ QString shown(QWidget *w, const char *comboName)
 
 } // namespace
 
-class tst_expense : public QObject
+class tst_expense : public testsupport::FixtureTest
 {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        fx = std::make_unique<Fixture>();
-        co = fx->addCompany("Alpha");
-        acc = fx->addAccount(co, "111");
-        phone = fx->addPhone({co, acc, "Ann"});
-    }
-    void cleanup()
-    {
-        FIXTURE_VERIFY(*fx);
-        fx.reset();
-    }
     void opensEmpty();
     void listOrderAndAverage();
     void addCostsAndCredits();
@@ -44,6 +32,12 @@ private slots:
     void unreadableLedgerShowsOneMessage();
 
 private:
+    void prepare() override
+    {
+        co = fx->addCompany("Alpha");
+        acc = fx->addAccount(co, "111");
+        phone = fx->addPhone({co, acc, "Ann"});
+    }
     Expense *open(const QString &phoneId, const QString &coId = "999")
     {
         Expense *w = Expense::openFor({{coId, acc, "", ""}, phoneId, "", ""});
@@ -65,7 +59,6 @@ private:
     }
     void select(QWidget *w, int line) { control<QListWidget>(w, "List1")->setCurrentRow(line); }
 
-    std::unique_ptr<Fixture> fx;
     QString co, acc, phone;
 };
 
@@ -270,8 +263,8 @@ void tst_expense::unreadableLedgerShowsOneMessage()
     QCOMPARE(fx->dialogs.takeTexts(), QStringList{"The Expenses Of This User Could Not Be Read..."});
     QCOMPARE(control<QListWidget>(w, "List1")->count(), 0);
     QCOMPARE(labelText(w, "Label2"), QString("$0 For 2026"));
-    QTest::qWait(100);
-    QVERIFY(!fx->dialogs.pending()); // no retry
+    QVERIFY(!timer(w, "Timer1")->isActive()); // no retry
+    QVERIFY(!fx->dialogs.pending());
     QVERIFY(w->isVisible());
 }
 

@@ -2,7 +2,7 @@
 #include "data/database.h"
 #include "data/secret_box.h"
 #include "monthly/Repairs.h"
-#include "support/fixture.h"
+#include "support/fixture_test.h"
 #include "support/gui.h"
 
 #include <QGroupBox>
@@ -15,13 +15,10 @@ using testsupport::Fixture;
 using namespace testsupport;
 
 // The repair log driven as the user drives it, opened the way the main window opens it.
-class tst_repairs : public QObject
+class tst_repairs : public testsupport::FixtureTest
 {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
-
     void opensForTheUserWithItsPickers();
     void everyButtonButAddRefusesWithoutASelection();
     void addsCommonTypedAndOtherIssues();
@@ -57,22 +54,9 @@ private:
     QStringList lines(const char *listName) { return items(control<QListWidget>(log, listName)); }
     QString comboText(const char *name) { return control<QComboBox>(log, name)->currentText(); }
 
-    std::unique_ptr<Fixture> fx;
+    void finish() override { log = nullptr; }
     Repairs *log = nullptr;
 };
-
-void tst_repairs::init()
-{
-    fx.reset(); // a failed check in cleanup() leaves the last one behind
-    fx = std::make_unique<Fixture>();
-}
-
-void tst_repairs::cleanup()
-{
-    FIXTURE_VERIFY(*fx);
-    log = nullptr;
-    fx.reset();
-}
 
 tst_repairs::User tst_repairs::addUser(const QString &alias, const QString &company)
 {

@@ -7,7 +7,7 @@
 #include "store/accounts.h"
 #include "store/companies.h"
 #include "store/phones.h"
-#include "support/fixture.h"
+#include "support/fixture_test.h"
 
 #include <QtTest>
 
@@ -60,17 +60,10 @@ bool companyExists(const QString &companyId)
 
 } // namespace
 
-class tst_setup_records : public QObject
+class tst_setup_records : public testsupport::FixtureTest
 {
     Q_OBJECT
 private slots:
-    void init() { fx = std::make_unique<Fixture>(); }
-    void cleanup()
-    {
-        FIXTURE_VERIFY(*fx);
-        fx.reset();
-    }
-
     void companyStepStoresEveryRow_data();
     void companyStepStoresEveryRow();
     void companyStepTwiceAddsDealerAndAccessoriesAgain();
@@ -86,9 +79,6 @@ private slots:
     void updateOfRemovedPhoneStoresNothing();
     void phoneCountTakesWholeNumbersOnly_data();
     void phoneCountTakesWholeNumbersOnly();
-
-private:
-    std::unique_ptr<Fixture> fx;
 };
 
 void tst_setup_records::companyStepStoresEveryRow_data()
@@ -99,8 +89,7 @@ void tst_setup_records::companyStepStoresEveryRow_data()
 void tst_setup_records::companyStepStoresEveryRow()
 {
     QFETCH(int, backend);
-    fx.reset(); // one fixture at a time: each owns the settings
-    fx = std::make_unique<Fixture>(Fixture::Backend(backend));
+    useBackend(Fixture::Backend(backend));
     data::settings::setValue("DefaultDealer/Phone", "555-0199");
     const auto keys = setup::storeCompanyStep(company("Acme"), {"ACC-1", "pw", "Verizon", "15"});
 

@@ -11,7 +11,7 @@
 #include "setup/HelpTopic.h"
 #include "setup/company_records.h"
 #include "setup_gui.h"
-#include "support/fixture.h"
+#include "support/fixture_test.h"
 #include "ui_common/FrmTerminology.h"
 
 #include <QGroupBox>
@@ -23,17 +23,10 @@
 using namespace testsupport;
 using namespace setuptest;
 
-class tst_setup_wizard : public QObject
+class tst_setup_wizard : public testsupport::FixtureTest
 {
     Q_OBJECT
 private slots:
-    void init() { fx = std::make_unique<Fixture>(); }
-    void cleanup()
-    {
-        FIXTURE_VERIFY(*fx);
-        fx.reset();
-    }
-
     void companyStepControls();
     void stepsOpenTheirHelp();
     void unusableCountRefusedBeforeAnything_data();
@@ -57,7 +50,6 @@ private slots:
 private:
     Company *openCompany();
     Aliases *waitForPhoneStep(const QString &count);
-    std::unique_ptr<Fixture> fx;
 };
 
 Company *tst_setup_wizard::openCompany()

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
+#include <QTimer>
 
 namespace testsupport {
 
@@ -31,6 +32,23 @@ template <class T> T *openShown()
     T *w = ui::openWindow<T>();
     ui::bringToFront(w);
     return w;
+}
+
+// A window's one-shot timer by its object name.
+inline QTimer *timer(QObject *window, const char *timerName)
+{
+    auto *t = window ? window->findChild<QTimer *>(QLatin1String(timerName)) : nullptr;
+    if (!t) qWarning("no timer %s", timerName);
+    return t;
+}
+
+// Lets an armed one-shot timer run out now, as when its interval has passed, instead of waiting
+// for it on the clock.
+inline void fire(QTimer *t)
+{
+    QVERIFY(t && t->isActive());
+    t->stop();
+    QMetaObject::invokeMethod(t, "timeout", Qt::DirectConnection);
 }
 
 inline void click(QWidget *window, const char *buttonName)
