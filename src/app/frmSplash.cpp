@@ -19,6 +19,18 @@ frmSplash::frmSplash()
 {
     ui->setupUi(this);
     ui::setPointSize(ui->heading, 15.75);
+    // The slogan stands on two lines: the window is at least as wide as the narrowest wrap of it
+    // into two.
+    const QString slogan = ui->Label2->text();
+    const QFontMetrics fm(ui->Label2->font());
+    auto lines = [&](int width) {
+        const QRect wrapped = fm.boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, slogan);
+        return qRound(double(wrapped.height()) / fm.lineSpacing());
+    };
+    int width = fm.horizontalAdvance(slogan) / 2;
+    while (lines(width) > 2)
+        width += 4;
+    ui->Label2->setMinimumWidth(width);
 
     ui::setUpTimer(Timer1, this, "Timer1", 2000);
     connect(&Timer1, &QTimer::timeout, this, &frmSplash::Timer1_Timer);
@@ -34,6 +46,7 @@ void frmSplash::Timer1_Timer()
     Timer1.stop();
     int companies = 0;
     try {
+        data::createWorkingFileIfMissing(); // the first run's embedded database
         data::Connection c = data::Connection::local();
         companies = store::companies::count(c);
     } catch (const data::Error &e) {

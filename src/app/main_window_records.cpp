@@ -5,12 +5,16 @@
 
 #include <QHash>
 
+#include <cmath>
+
 namespace app {
 
-QString averagePeakText(double peakSum, int months)
+QString averagePeakText(long double peakSum, int months)
 {
     if (months == 0) return QStringLiteral("NA");
-    return data::NumberText(data::NearestEven(peakSum / months, 1));
+    const double average = double(peakSum / months);
+    if (!std::isfinite(average)) return QStringLiteral("NA");
+    return data::NumberText(data::NearestEven(average, 1));
 }
 
 QList<UserRow> userRows(const QList<store::phones::UserListed> &phones,
@@ -18,7 +22,7 @@ QList<UserRow> userRows(const QList<store::phones::UserListed> &phones,
 {
     struct Sum
     {
-        double peak = 0;
+        long double peak = 0; // the widest sum: peaks near the largest double stay finite
         int months = 0;
     };
     QHash<QString, Sum> sums;

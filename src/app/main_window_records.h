@@ -35,7 +35,8 @@ QList<UserRow> readUserRows(data::Connection &c, const QString &accountId, store
 QList<UserRow> userRows(const QList<store::phones::UserListed> &phones,
                         const QList<store::usage::Peak> &peaks, const QSet<QString> &withOpenProblem);
 
-// The average peak column's text: the average at one decimal, a tie to the even digit.
-QString averagePeakText(double peakSum, int months);
+// The average peak column's text: the average at one decimal, a tie to the even digit; "NA" with
+// no month, and for an average no figure can show.
+QString averagePeakText(long double peakSum, int months);
 
 } // namespace app

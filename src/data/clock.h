@@ -11,8 +11,9 @@ QDate today();
 // Fixes the clock (tests); an invalid value sets it free again.
 void setFixed(const QDateTime &when);
 
-// A date and time as text in the system's general form (its short date and time), as the rows
-// sent to the dealer carry it.
+// A date and time as the regional settings' general date text, as every row sent to the dealer
+// carries it: the short date, one blank and the long time without its time zone ("6/15/26
+// 10:00:00 AM"); at exactly midnight the date alone.
 QString generalDateText(const QDateTime &when);
 
 } // namespace data::clock

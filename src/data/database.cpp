@@ -1,5 +1,6 @@
 #include "data/database.h"
 
+#include "data/files.h"
 #include "data/settings.h"
 
 #include <QAtomicInteger>
@@ -10,13 +11,16 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QTemporaryFile>
+#include <QUrl>
+
+#include <odbcinst.h>
+
+#include <algorithm>
 
 namespace data {
 
 namespace {
-
-// How long an ODBC open may wait for its server, in seconds.
-constexpr int kOdbcLoginTimeoutSeconds = 10;
 
 QString nextConnectionName()
 {
@@ -31,71 +35,238 @@ QString readResource(const QString &path)
     return QString::fromUtf8(f.readAll());
 }
 
+TimeBounds &boundsInForce()
+{
+    static TimeBounds bounds{kDealerOpenBound, kDealerStatementBound, kSqliteOdbcLockWait};
+    return bounds;
+}
+
+// A bound in the whole seconds that drivers take, rounded up.
+qint64 wholeSeconds(std::chrono::milliseconds bound)
+{
+    return std::max<qint64>(1, (bound.count() + 999) / 1000);
+}
+
+// The sign-in wait of the working database's data source.
+constexpr qint64 kLocalLoginSeconds = 10;
+
+// The sign-in fields that TDS carries up to 128 UTF-16 units each.
+const QStringList kTdsLoginFields{QStringLiteral("UID"), QStringLiteral("PWD"), QStringLiteral("DATABASE")};
+constexpr qsizetype kTdsLoginFieldUnits = 128;
+// The SQLite driver reads the first 4,095 bytes of a connection text.
+constexpr qsizetype kSqliteTextBytes = 4095;
+// Qt hands a connection text to the driver manager with a 16-bit length.
+constexpr qsizetype kOdbcTextUnits = 32767;
+
+const char *const CannotCarryText =
+    "The Setting %1 Holds Characters That Cannot Be Passed To The Database Driver...";
+const char *const TooLongText = "The Setting %1 Is Too Long For The Database Driver...";
+const char *const NotAPortText = "The Setting %1 Is Not A Port Number...";
+
+[[noreturn]] void refuse(const char *sentence, const QString &setting)
+{
+    throw SettingError(QString::fromLatin1(sentence).arg(setting).toStdString());
+}
+
+// A value that the driver manager and every driver read unbraced up to the next ";" (a value
+// that starts with "{" is read as braced).
+bool readsPlain(const QString &value)
+{
+    return !value.contains(QLatin1Char(';')) && !value.startsWith(QLatin1Char('{'));
+}
+
+// A value that any driver reads alike: none of the characters that ODBC's grammar asks to keep
+// out of unbraced values, and no blank at either end.
+bool readsPlainAnywhere(const QString &value)
+{
+    static const QRegularExpression avoided(QStringLiteral("[\\[\\]{}(),;?*=!@]|^\\s|\\s$"));
+    return !avoided.match(value).hasMatch();
+}
+
+// A value as the driver of the kind given reads it back exactly, or a refusal naming its setting.
+QString carried(OdbcDriverKind kind, const OdbcAttribute &a)
+{
+    const QString &v = a.value;
+    // NUL would end the text; Qt opens any text holding ".dsn" as a file data source.
+    if (v.contains(QChar(0)) || v.contains(QLatin1String(".dsn"), Qt::CaseInsensitive))
+        refuse(CannotCarryText, a.setting);
+    // For a driver of 8-bit texts the driver manager converts the text, and where a character does
+    // not convert it keeps the low byte of each, which can be ";" or NUL: only ASCII passes whole.
+    if (kind != OdbcDriverKind::FreeTds && kind != OdbcDriverKind::PostgreSql &&
+        std::any_of(v.cbegin(), v.cend(), [](QChar ch) { return ch.unicode() > 0x7f; }))
+        refuse(CannotCarryText, a.setting);
+    const bool postgres = kind == OdbcDriverKind::PostgreSql || kind == OdbcDriverKind::PostgreSqlAnsi;
+    if (postgres && a.keyword == QLatin1String("PWD")) {
+        // Its password is read in braces with "}" doubled, as the driver manager reads them; the
+        // driver keeps the braces of any other value as part of it.
+        return QLatin1Char('{') + QString(v).replace(QLatin1String("}"), QLatin1String("}}")) +
+               QLatin1Char('}');
+    }
+    if (readsPlain(v)) {
+        // The driver manager reads the driver's name; drivers pass over it.
+        if (kind == OdbcDriverKind::Other && a.keyword != QLatin1String("DRIVER") && !readsPlainAnywhere(v))
+            refuse(CannotCarryText, a.setting);
+        return v;
+    }
+    // FreeTDS ends a braced value at the first "};" and keeps doubled braces doubled, while the
+    // driver manager ends it at the first "}" that is not doubled: in braces, no "}" at all. The
+    // SQLite driver reads no braces (a value runs to the next ";").
+    if (kind == OdbcDriverKind::FreeTds && !v.contains(QLatin1Char('}')))
+        return QLatin1Char('{') + v + QLatin1Char('}');
+    refuse(CannotCarryText, a.setting);
+}
+
+// The driver named by a data source in odbc.ini (a registered name or a library's path).
+QString dataSourceDriver(const QString &dataSource)
+{
+    if (dataSource.isEmpty()) return {};
+    char driver[1024] = {};
+    SQLGetPrivateProfileString(dataSource.toUtf8().constData(), "Driver", "", driver, sizeof driver,
+                               "ODBC.INI");
+    return QString::fromUtf8(driver);
+}
+
+// The working database's data source is opened by its bare name (the driver manager forms
+// "DSN=<name>"), except where the SQLite driver serves it: that driver waits minutes on a locked
+// file unless the text says how long. The driver manager passes over a DRIVER after the DSN; Qt
+// needs one to hand the text on as it stands.
+QString localOdbcText(const QString &dataSource)
+{
+    const QString driver = dataSourceDriver(dataSource);
+    if (odbcDriverKind(driver) != OdbcDriverKind::Sqlite) return dataSource;
+    const QString setting = QStringLiteral("Local/DataSource");
+    return odbcConnectionText(
+        OdbcDriverKind::Sqlite,
+        {{QStringLiteral("DSN"), dataSource, setting},
+         {QStringLiteral("DRIVER"), driver, setting},
+         {QStringLiteral("Timeout"), QString::number(timeBounds().sqliteLockWait.count()), QString()}});
+}
+
 } // namespace
 
 Connection::Connection(QSqlDatabase db) : m_db(std::move(db)), m_name(m_db.connectionName())
 {
 }
 
-Connection::Connection(Connection &&other) noexcept : m_db(std::move(other.m_db)), m_name(other.m_name)
+Connection::Connection(Connection &&other) noexcept
+    : m_db(std::move(other.m_db)), m_name(other.m_name), m_sockets(std::move(other.m_sockets))
 {
     other.m_db = QSqlDatabase();
     other.m_name.clear();
+    other.m_sockets.reset();
 }
 
 Connection::~Connection()
 {
     if (m_name.isEmpty()) return;
-    m_db.close();
+    {
+        std::optional<CallBound> bound;
+        boundStatement(bound);
+        m_db.close();
+    }
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_name);
+}
+
+void Connection::boundStatement(std::optional<CallBound> &bound) const
+{
+    if (m_sockets) bound.emplace(timeBounds().dealerStatement, *m_sockets);
 }
 
 Connection Connection::local()
 {
     const QString driver = settings::localDriver();
-    if (driver == QLatin1String("QODBC")) {
-        // A bare data source name: the driver opens it as "DSN=<name>" with an empty user and
-        // password.
-        return odbc(settings::localDataSource());
-    }
+    if (driver == QLatin1String("QODBC")) return openOdbc(localOdbcText(settings::localDataSource()), false);
     const QString file = settings::localFile();
-    const bool fresh = !QFileInfo::exists(file);
-    if (fresh) QDir().mkpath(QFileInfo(file).absolutePath());
-    Connection c(QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nextConnectionName()));
-    c.m_db.setDatabaseName(file);
-    if (!c.m_db.open()) throw DbError(c.m_db.lastError().text().toStdString());
+    if (!QFileInfo::exists(file)) throw DbError("the working database file is missing");
+    Connection c = sqliteFile(file, SqliteOpen::Existing);
     c.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
-    if (fresh) {
-        try {
-            createSchema(c, workingSchemaText(), SchemaDialect::Sqlite);
-        } catch (...) {
-            c.m_db.close();
-            QFile::remove(file); // never leave a half-made database behind
-            throw;
-        }
-    }
     return c;
+}
+
+Connection Connection::sqliteFile(const QString &file, SqliteOpen how)
+{
+    Connection c(QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nextConnectionName()));
+    if (how == SqliteOpen::Existing) {
+        // Opened read-write without create, so that a file deleted just now is not made anew.
+        c.m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+        c.m_db.setDatabaseName(
+            QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toString(QUrl::FullyEncoded) +
+            QStringLiteral("?mode=rw"));
+    } else {
+        c.m_db.setDatabaseName(file);
+    }
+    if (!c.m_db.open()) throw DbError(c.m_db.lastError().text().toStdString());
+    return c;
+}
+
+bool createWorkingFileIfMissing()
+{
+    if (settings::localDriver() == QLatin1String("QODBC")) return false;
+    const QString file = settings::localFile();
+    if (QFileInfo::exists(file)) return false;
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    // Only this temporary file is ever removed here, never a file another copy made.
+    QTemporaryFile made(file + QStringLiteral(".XXXXXX"));
+    if (!made.open()) throw DbError("the working database file cannot be made");
+    made.close();
+    {
+        Connection c = Connection::sqliteFile(made.fileName(), Connection::SqliteOpen::Made);
+        createSchema(c, workingSchemaText(), SchemaDialect::Sqlite);
+    }
+    switch (files::placeNew(made.fileName(), file)) {
+    case files::Placement::Placed:
+        made.setAutoRemove(false);
+        return true;
+    case files::Placement::Taken:
+        return false; // another first run made it first
+    case files::Placement::Failed:
+        break;
+    }
+    throw DbError("the working database file cannot be put in place");
 }
 
 Connection Connection::odbc(const QString &connectionText)
 {
-    Connection c(QSqlDatabase::addDatabase(QStringLiteral("QODBC"), nextConnectionName()));
-    c.m_db.setDatabaseName(connectionText);
-    c.m_db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(kOdbcLoginTimeoutSeconds));
-    // The open call passes an empty user name and password: they are part of the text.
-    if (!c.m_db.open(QString(), QString()))
-        throw DbError("the ODBC data source cannot be opened: " + c.m_db.lastError().text().toStdString());
-    return c;
+    return openOdbc(connectionText, false);
 }
 
 Connection Connection::dealer()
 {
-    return odbc(dealerConnectionText());
+    return openOdbc(dealerConnectionText(), true);
+}
+
+Connection Connection::openOdbc(const QString &connectionText, bool bounded)
+{
+    Connection c(QSqlDatabase::addDatabase(QStringLiteral("QODBC"), nextConnectionName()));
+    c.m_db.setDatabaseName(connectionText);
+    const qint64 loginSeconds = bounded ? wholeSeconds(timeBounds().dealerOpen) : kLocalLoginSeconds;
+    c.m_db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(loginSeconds));
+    bool opened = false;
+    bool late = false;
+    if (bounded) {
+        // Not every driver keeps to its login timeout (FreeTDS signs in again with another
+        // protocol version, without one), so the sockets made while opening are watched too.
+        const SocketSet before = SocketSet::openNow();
+        {
+            const CallBound bound = CallBound::forOpening(timeBounds().dealerOpen, before);
+            opened = c.m_db.open(QString(), QString()); // user and password are part of the text
+            late = bound.expired();
+        }
+        c.m_sockets = SocketSet::openNow().without(before);
+    } else {
+        opened = c.m_db.open(QString(), QString());
+    }
+    if (late) throw DbError("the ODBC data source did not answer in time");
+    if (!opened)
+        throw DbError("the ODBC data source cannot be opened: " + c.m_db.lastError().text().toStdString());
+    return c;
 }
 
 QSqlQuery Connection::exec(const QString &sql, const QVariantList &binds)
 {
+    std::optional<CallBound> bound;
+    boundStatement(bound);
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     if (!q.prepare(sql)) throw DbError(q.lastError().text().toStdString());
@@ -107,7 +278,10 @@ QSqlQuery Connection::exec(const QString &sql, const QVariantList &binds)
         else
             q.addBindValue(v);
     }
-    if (!q.exec()) throw DbError(q.lastError().text().toStdString());
+    if (!q.exec()) {
+        if (bound && bound->expired()) throw DbError("the database did not answer in time");
+        throw DbError(q.lastError().text().toStdString());
+    }
     return q;
 }
 
@@ -121,16 +295,23 @@ QString Connection::scalar(const QString &sql, const QVariantList &binds)
 
 Transaction::Transaction(Connection &c) : m_conn(c)
 {
+    std::optional<CallBound> bound;
+    m_conn.boundStatement(bound);
     if (!m_conn.db().transaction()) throw DbError(m_conn.db().lastError().text().toStdString());
 }
 
 Transaction::~Transaction()
 {
-    if (!m_done) m_conn.db().rollback();
+    if (m_done) return;
+    std::optional<CallBound> bound;
+    m_conn.boundStatement(bound);
+    m_conn.db().rollback();
 }
 
 void Transaction::commit()
 {
+    std::optional<CallBound> bound;
+    m_conn.boundStatement(bound);
     if (!m_conn.db().commit()) throw DbError(m_conn.db().lastError().text().toStdString());
     m_done = true;
 }
@@ -222,23 +403,95 @@ QString dealerSchemaText()
     return readResource(QStringLiteral(":/schema/dealer.sql"));
 }
 
-QString odbcQuote(const QString &value)
+TimeBounds timeBounds()
 {
-    // Braces only where the value could end or change its attribute: some drivers (PostgreSQL's)
-    // take braces literally, and every driver reads a plain value.
-    static const QRegularExpression needsBraces(QStringLiteral("[;{}=]|^\\s|\\s$"));
-    if (!needsBraces.match(value).hasMatch()) return value;
-    QString v = value;
-    v.replace(QLatin1String("}"), QLatin1String("}}"));
-    return QLatin1Char('{') + v + QLatin1Char('}');
+    return boundsInForce();
+}
+
+void setTimeBounds(const TimeBounds &bounds)
+{
+    boundsInForce() = bounds;
+}
+
+OdbcDriverKind odbcDriverKind(const QString &driver)
+{
+    // As the driver manager does: a name registered in odbcinst.ini names its library, anything
+    // else is taken as the library's path.
+    QString library = driver;
+    if (!driver.isEmpty()) {
+        const QByteArray name = driver.toUtf8();
+        for (const char *entry : {"Driver64", "Driver"}) {
+            char path[1024] = {};
+            if (SQLGetPrivateProfileString(name.constData(), entry, "", path, sizeof path, "ODBCINST.INI") >
+                    0 &&
+                path[0] != '\0') {
+                library = QString::fromUtf8(path);
+                break;
+            }
+        }
+    }
+    const QString file = QFileInfo(library).fileName();
+    if (file.startsWith(QLatin1String("libtdsodbc"))) return OdbcDriverKind::FreeTds;
+    if (file.startsWith(QLatin1String("psqlodbcw"))) return OdbcDriverKind::PostgreSql;
+    if (file.startsWith(QLatin1String("psqlodbca"))) return OdbcDriverKind::PostgreSqlAnsi;
+    if (file.startsWith(QLatin1String("libsqlite3odbc"))) return OdbcDriverKind::Sqlite;
+    return OdbcDriverKind::Other;
+}
+
+QString odbcConnectionText(OdbcDriverKind kind, const QList<OdbcAttribute> &attributes)
+{
+    QString text;
+    for (const OdbcAttribute &a : attributes) {
+        if (kind == OdbcDriverKind::FreeTds && kTdsLoginFields.contains(a.keyword) &&
+            a.value.size() > kTdsLoginFieldUnits)
+            refuse(TooLongText, a.setting); // FreeTDS would cut it short without a word
+        text += a.keyword + QLatin1Char('=') + carried(kind, a) + QLatin1Char(';');
+    }
+    // The SQLite driver reads no more of a text than its buffer holds; Qt passes the length of any
+    // text in a 16-bit count.
+    const qsizetype limit = kind == OdbcDriverKind::Sqlite ? kSqliteTextBytes : kOdbcTextUnits;
+    const qsizetype size = kind == OdbcDriverKind::Sqlite ? text.toUtf8().size() : text.size();
+    if (size > limit) {
+        const OdbcAttribute *longest = &attributes.front();
+        for (const OdbcAttribute &a : attributes)
+            if (!a.setting.isEmpty() && a.value.size() > longest->value.size()) longest = &a;
+        refuse(TooLongText, longest->setting);
+    }
+    return text;
 }
 
 QString dealerConnectionText()
 {
-    return QStringLiteral("DRIVER=%1;SERVER=%2;PORT=%3;DATABASE=%4;UID=%5;PWD=%6;")
-        .arg(odbcQuote(settings::dealerDriver()), odbcQuote(settings::dealerServer()),
-             odbcQuote(settings::dealerPort()), odbcQuote(settings::dealerDatabase()),
-             odbcQuote(settings::dealerLogin()), odbcQuote(settings::dealerPassword()));
+    const QString driver = settings::dealerDriver();
+    const OdbcDriverKind kind = odbcDriverKind(driver);
+    const QString port = settings::dealerPort();
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,5}$"));
+    if (!port.isEmpty() && (!digits.match(port).hasMatch() || port.toInt() < 1 || port.toInt() > 65535))
+        refuse(NotAPortText, QStringLiteral("Dealer/Port"));
+
+    const TimeBounds bounds = timeBounds();
+    QList<OdbcAttribute> attributes{{QStringLiteral("DRIVER"), driver, QStringLiteral("Dealer/Driver")}};
+    if (kind == OdbcDriverKind::FreeTds) {
+        // FreeTDS waits this long for any answer after sign-in, then as long again for the answer
+        // to its cancel; rows are read as they are fetched, after the statement's own bound ends.
+        attributes.append({QStringLiteral("Timeout"),
+                           QString::number(wholeSeconds(bounds.dealerStatement / 2)), QString()});
+    } else if (kind == OdbcDriverKind::Sqlite) {
+        attributes.append(
+            {QStringLiteral("Timeout"), QString::number(bounds.sqliteLockWait.count()), QString()});
+    }
+    attributes.append(
+        {{QStringLiteral("SERVER"), settings::dealerServer(), QStringLiteral("Dealer/Server")},
+         {QStringLiteral("PORT"), port, QStringLiteral("Dealer/Port")},
+         {QStringLiteral("DATABASE"), settings::dealerDatabase(), QStringLiteral("Dealer/Database")},
+         {QStringLiteral("UID"), settings::dealerLogin(), QStringLiteral("Dealer/Login")},
+         {QStringLiteral("PWD"), settings::dealerPassword(), QStringLiteral("Dealer/Password")}});
+    return odbcConnectionText(kind, attributes);
+}
+
+bool dealerCarriesWhole(const QString &text)
+{
+    return !text.contains(QChar(u'\0'));
 }
 
 } // namespace data

@@ -7,19 +7,27 @@
 #include <QString>
 #include <QVariant>
 
+#include "data/call_bound.h"
 #include "data/errors.h"
+
+#include <chrono>
+#include <optional>
 
 namespace data {
 
 // One database operation's own connection: opened when made, closed and removed when it goes
 // out of scope (after the queries made on it, which must be declared after it).
+class Transaction;
+
 class Connection
 {
 public:
-    // The working database, as the settings name it. An embedded file that does not exist yet is
-    // created from the schema.
+    // The working database, as the settings name it. An embedded file must exist: a missing one
+    // is a failure, never a new empty database (only the start-up makes it, see
+    // createWorkingFileIfMissing).
     static Connection local();
-    // The dealer's database, built from the dealer settings.
+    // The dealer's database, built from the dealer settings. Opening and every statement are
+    // bounded in time (timeBounds()).
     static Connection dealer();
     // An ODBC connection text, for tests and tools.
     static Connection odbc(const QString &connectionText);
@@ -37,9 +45,18 @@ public:
     QSqlDatabase &db() { return m_db; }
 
 private:
+    friend class Transaction;
+    friend bool createWorkingFileIfMissing();
+    enum class SqliteOpen { Existing, Made };
+    static Connection sqliteFile(const QString &file, SqliteOpen how);
     explicit Connection(QSqlDatabase db);
+    static Connection openOdbc(const QString &connectionText, bool bounded);
+    // Bounds a statement on a connection whose statements are bounded in time.
+    void boundStatement(std::optional<CallBound> &bound) const;
     QSqlDatabase m_db;
     QString m_name;
+    // The sockets of a connection whose statements are bounded in time.
+    std::optional<SocketSet> m_sockets;
 };
 
 // Writes that belong together: rolled back unless commit() is reached.
@@ -80,6 +97,11 @@ void UpdateRow(Connection &c, const QString &table, const Fields &fields, const 
 QString PutRow(Connection &c, const QString &table, const Fields &fields, const QString &keyColumn,
                const QString &kept);
 
+// The first run's embedded database: made from the schema under a name of its own and put in
+// place only where no file stands, so that two first runs at once cannot undo each other. True
+// when this call made it; nothing to do for an ODBC data source or a file that exists.
+bool createWorkingFileIfMissing();
+
 // Creates the tables of a schema text (statements end with ";" at the end of a line).
 enum class SchemaDialect { Standard, Sqlite };
 void createSchema(Connection &c, const QString &schemaText, SchemaDialect dialect);
@@ -87,10 +109,48 @@ void createSchema(Connection &c, const QString &schemaText, SchemaDialect dialec
 QString workingSchemaText();
 QString dealerSchemaText();
 
-// Quotes a value of an ODBC connection text in braces where it holds a character that could end
-// or change its attribute, so that no value can add attributes.
-QString odbcQuote(const QString &value);
-// The dealer connection text as the settings make it (no password in any error text).
+// How long the program waits on a database before it gives up (and the window says so).
+struct TimeBounds
+{
+    std::chrono::milliseconds dealerOpen;      // opening the dealer's database, sign-in included
+    std::chrono::milliseconds dealerStatement; // one statement on it
+    std::chrono::milliseconds sqliteLockWait;  // one wait of the SQLite ODBC driver on a locked file
+};
+inline constexpr std::chrono::milliseconds kDealerOpenBound{15000};
+inline constexpr std::chrono::milliseconds kDealerStatementBound{30000};
+// The SQLite ODBC driver waits once as it opens and up to twice in a statement, so an operation on
+// a locked file gives up after about 5 s, as the embedded driver does.
+inline constexpr std::chrono::milliseconds kSqliteOdbcLockWait{1500};
+TimeBounds timeBounds();
+// Tests shorten the bounds; the program keeps the constants above.
+void setTimeBounds(const TimeBounds &bounds);
+
+// The ODBC drivers whose reading of a connection text is known. Any other driver is given only
+// values that every driver reads alike.
+enum class OdbcDriverKind {
+    FreeTds,
+    PostgreSql,     // PostgreSQL's Unicode driver
+    PostgreSqlAnsi, // its driver of 8-bit texts
+    Sqlite,         // the SQLite 3 driver, of 8-bit texts
+    Other,
+};
+// The kind of driver that an ODBC driver name (or a driver library's path) loads.
+OdbcDriverKind odbcDriverKind(const QString &driver);
+
+// One attribute of an ODBC connection text, with the setting its value comes from.
+struct OdbcAttribute
+{
+    QString keyword;
+    QString value;
+    QString setting; // named when the value is refused
+};
+// The connection text that carries every value exactly as set to the kind of driver given. A value
+// that the driver manager or the driver would read otherwise, or as further attributes, is refused
+// with a SettingError naming its setting.
+QString odbcConnectionText(OdbcDriverKind kind, const QList<OdbcAttribute> &attributes);
+// The dealer connection text as the settings make it, with the driver's own time bounds.
 QString dealerConnectionText();
+// Whether a text reaches the dealer whole: the dealer's driver ends a text at a NUL character.
+bool dealerCarriesWhole(const QString &text);
 
 } // namespace data

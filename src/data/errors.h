@@ -22,6 +22,14 @@ public:
     using Error::Error;
 };
 
+// A setting holds a value that cannot be used as it stands. what() is the one sentence to show:
+// it names the setting, never its value.
+class SettingError : public DbError
+{
+public:
+    using DbError::DbError;
+};
+
 // The key that protects secrets at rest cannot be read, made or used.
 class SecretError : public Error
 {

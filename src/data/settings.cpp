@@ -1,5 +1,6 @@
 #include "data/settings.h"
 
+#include "data/errors.h"
 #include "data/secret_box.h"
 
 #include <QDir>
@@ -149,15 +150,27 @@ QString dealerLogin()
 
 QString dealerPassword()
 {
-    const QString stored = value(QStringLiteral("Dealer/Password"));
-    if (!stored.isEmpty() && !secret_box::isProtected(stored))
-        setDealerPassword(stored); // typed in by hand: keep it protected from now on
-    return secret_box::unprotect(stored);
+    return secret_box::unprotect(value(QStringLiteral("Dealer/Password")));
 }
 
 void setDealerPassword(const QString &plain)
 {
-    setValue(QStringLiteral("Dealer/Password"), plain.isEmpty() ? QString() : secret_box::protect(plain));
+    const QString stored = plain.isEmpty() ? QString() : secret_box::protect(plain);
+    const QString key = QStringLiteral("Dealer/Password");
+    QSettings s = open();
+    const QVariant before = s.value(key);
+    s.setValue(key, stored);
+    s.sync();
+    if (s.status() != QSettings::NoError) {
+        s.setValue(key, before); // what this process reads stays what the file holds
+        throw Error("the settings file cannot be written");
+    }
+}
+
+void protectTypedDealerPassword()
+{
+    const QString stored = value(QStringLiteral("Dealer/Password"));
+    if (!stored.isEmpty() && !secret_box::isProtected(stored)) setDealerPassword(stored);
 }
 
 QString defaultDealerPhone()

@@ -24,14 +24,19 @@ QString localDataSource(); // the ODBC data source name
 QString localSourceName();
 
 // The dealer's database. The password is held protected at rest; a plain value written by hand
-// is read as typed and rewritten protected.
+// is read as typed. Reading never writes the file.
 QString dealerDriver();
 QString dealerServer();
 QString dealerPort();
 QString dealerDatabase();
 QString dealerLogin();
+// Throws SecretError when the stored password is protected and cannot be opened.
 QString dealerPassword();
+// Throws data::Error when the password cannot be protected or the file cannot be written.
 void setDealerPassword(const QString &plain);
+// The start-up's rewrite of a password typed into the file by hand, protected from then on.
+// Throws as setDealerPassword does; the value then stays as typed.
+void protectTypedDealerPassword();
 
 // The default dealer row's contact data and the help web address.
 QString defaultDealerPhone();

@@ -44,7 +44,9 @@ double NearestEven(double value, int decimals)
     if (!std::isfinite(value)) return value;
     // Within the wanted decimals already, the result is the double nearest the figure's decimal
     // form (0.1 + 0.2 gives 0.3 itself), so that equal figures compare equal.
-    return Decimal::of(value).rounded(decimals, Decimal::Tie::ToEven).toDouble();
+    const double rounded = Decimal::of(value).rounded(decimals, Decimal::Tie::ToEven).toDouble();
+    // A decimal form near the largest double reads back as infinity: the figure itself is nearer.
+    return std::isfinite(rounded) ? rounded : value;
 }
 
 QString NumberText(double value)

@@ -10,6 +10,7 @@
 #include "ui_common/dialogs.h"
 #include "ui_common/failure.h"
 #include "ui_common/period_lists.h"
+#include "ui_common/text_fit.h"
 #include "ui_common/timers.h"
 #include "ui_common/typed_combo.h"
 #include "ui_common/window_registry.h"
@@ -33,6 +34,7 @@ Expense::Expense(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui:
     ui->Combo1->addItems(store::costs::types::all());
     ui->Combo1->setCurrentIndex(-1);
     ui->Combo1->setEditText(noType);
+    ui::fitComboToText(ui->Combo1, noType);
     ui->Text1->setFocus();
     setActions(false);
 

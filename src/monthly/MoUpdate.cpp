@@ -10,9 +10,12 @@
 #include "ui_common/dialogs.h"
 #include "ui_common/failure.h"
 #include "ui_common/period_lists.h"
+#include "ui_common/text_fit.h"
 #include "ui_common/timers.h"
 #include "ui_common/typed_combo.h"
 #include "ui_common/window_registry.h"
+
+#include <QScreen>
 
 namespace {
 
@@ -40,8 +43,10 @@ MoUpdate::MoUpdate(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<U
     for (QLabel *shown : {ui->Label7, ui->Label14, ui->id, ui->acntid})
         shown->setTextFormat(Qt::PlainText);
     // The columns follow the current row only; the user neither selects nor scrolls them.
-    for (QListWidget *column : {ui->List1, ui->List2, ui->List3, ui->List4, ui->List5})
+    for (QListWidget *column : {ui->List1, ui->List2, ui->List3, ui->List4, ui->List5}) {
         column->setEnabled(false);
+        ui::keepLegibleWhenDisabled(column);
+    }
     // Typing a month or year stores what was typed and is not tested; only a pick is.
     ui::keepTypingAsTyped(ui->Combo1);
     ui::keepTypingAsTyped(ui->Combo2);
@@ -158,6 +163,12 @@ void MoUpdate::Timer1_Timer()
         for (QListWidget *list : {ui->List2, ui->List3, ui->List4, ui->List5, ui->List7, ui->List8})
             list->addItem(QString());
     }
+    // The user cannot scroll the rows sideways: the column takes the width its rows need, up to
+    // half the screen so that the entry panel stays in view.
+    QStringList rows;
+    for (int row = 0; row < ui->List1->count(); ++row)
+        rows << ui->List1->item(row)->text();
+    ui::fitListToTexts(ui->List1, rows, screen()->availableGeometry().width() / 2);
     if (phones.isEmpty()) return; // nothing to enter: the buttons stay off
     makeCurrent(0, false);
 

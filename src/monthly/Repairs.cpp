@@ -9,6 +9,7 @@
 #include "ui_common/dialogs.h"
 #include "ui_common/failure.h"
 #include "ui_common/period_lists.h"
+#include "ui_common/text_fit.h"
 #include "ui_common/timers.h"
 #include "ui_common/typed_combo.h"
 #include "ui_common/window_registry.h"
@@ -47,6 +48,11 @@ QString reportFailureText(monthly::ReportOutcome outcome)
         break;
     case ReportOutcome::DealerUnreachable:
         return QStringLiteral("Problem Not Reported, The Dealer Cannot Be Reached...");
+    case ReportOutcome::PasswordUnreadable:
+        return QStringLiteral("The Stored Password Cannot Be Read, Please Enter It Again...");
+    case ReportOutcome::TextNotWhole:
+        return QStringLiteral(
+            "Problem Not Reported, The Report Holds A Character The Dealer Cannot Receive...");
     case ReportOutcome::LocalUnreadable:
         return QStringLiteral("Problem Not Reported, The Working Database Could Not Be Used...");
     case ReportOutcome::DealerRowMissing:
@@ -70,6 +76,12 @@ Repairs::Repairs(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui:
     for (QComboBox *combo : {ui->Combo1, ui->Combo2, ui->Combo3})
         ui::keepTypingAsTyped(combo);
     ui->Combo1->setCurrentIndex(-1);
+    // Both lists show the line of any common issue whole, a two-digit month included.
+    QStringList commonLines;
+    for (int i = 0; i < OtherIssue; ++i)
+        commonLines << QStringLiteral("12/0000 - ") + ui->Combo1->itemText(i);
+    for (QListWidget *list : {ui->List2, ui->List1})
+        ui::fitListToTexts(list, commonLines);
 
     ui::setUpTimer(Timer1, this, "Timer1", 10);
 
@@ -268,11 +280,12 @@ void Repairs::Command6_Click()
     const monthly::ProblemReportRequest request{keyAt(m_current, position), m_context.PhoneID,
                                                 m_context.AccID, m_context.Alias,
                                                 live ? live->CoID : m_context.CoID};
-    const monthly::ReportOutcome outcome = monthly::SendProblemReport(request);
+    QString refusal; // a dealer setting its driver cannot be given, named
+    const monthly::ReportOutcome outcome = monthly::SendProblemReport(request, &refusal);
     if (outcome == monthly::ReportOutcome::Reported)
         ui::ShowMessage(QStringLiteral("Problem Reported!"));
     else
-        ui::ShowMessage(reportFailureText(outcome));
+        ui::ShowMessage(refusal.isEmpty() ? reportFailureText(outcome) : refusal);
 }
 
 void Repairs::Close_Click()

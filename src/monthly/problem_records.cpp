@@ -83,15 +83,27 @@ QString ProblemReportText(const ProblemReportFacts &facts)
 
 namespace {
 
-// The dealer's database, or none (logged) when it cannot be opened.
-std::optional<data::Connection> openDealer()
+// The dealer's database, or the outcome (logged) when it cannot be opened.
+struct DealerOpened
 {
+    std::optional<data::Connection> dealer;
+    ReportOutcome outcome = ReportOutcome::DealerUnreachable;
+};
+DealerOpened openDealer(QString *refusal)
+{
+    DealerOpened d;
     try {
-        return data::Connection::dealer();
+        d.dealer.emplace(data::Connection::dealer());
+    } catch (const data::SettingError &e) {
+        data::logFailure(e, "problem report, dealer");
+        if (refusal) *refusal = QString::fromUtf8(e.what());
+    } catch (const data::SecretError &e) {
+        data::logFailure(e, "problem report, dealer password");
+        d.outcome = ReportOutcome::PasswordUnreadable;
     } catch (const data::Error &e) {
         data::logFailure(e, "problem report, dealer");
-        return std::nullopt;
     }
+    return d;
 }
 
 struct ReportRead
@@ -151,13 +163,14 @@ ReportOutcome sendReport(data::Connection &dealer, const store::dealer_database:
 
 } // namespace
 
-ReportOutcome SendProblemReport(const ProblemReportRequest &request)
+ReportOutcome SendProblemReport(const ProblemReportRequest &request, QString *refusal)
 {
-    std::optional<data::Connection> dealer = openDealer();
-    if (!dealer) return ReportOutcome::DealerUnreachable;
+    DealerOpened opened = openDealer(refusal);
+    if (!opened.dealer) return opened.outcome;
     const ReportRead read = readReport(request);
     if (read.outcome != ReportOutcome::Reported) return read.outcome;
-    return sendReport(*dealer, read.item);
+    if (!data::dealerCarriesWhole(read.item.message)) return ReportOutcome::TextNotWhole;
+    return sendReport(*opened.dealer, read.item);
 }
 
 } // namespace monthly

@@ -65,8 +65,10 @@ struct ProblemReportRequest
 
 enum class ReportOutcome {
     Reported,
-    DealerUnreachable, // the dealer's database cannot be opened, or refused the row
-    LocalUnreadable,   // the working database cannot be read
+    DealerUnreachable,  // the dealer's database cannot be opened, or refused the row
+    PasswordUnreadable, // the stored dealer password cannot be unprotected
+    TextNotWhole,       // the report holds a character the dealer connection cannot carry
+    LocalUnreadable,    // the working database cannot be read
     DealerRowMissing,
     PhoneRowMissing,
     IssueRowMissing,
@@ -74,7 +76,10 @@ enum class ReportOutcome {
 };
 
 // Opens the dealer's database, then the working one, reads the first Dealer row, the phone, the
-// issue and the account, and inserts the report row. Anything missing sends nothing.
-ReportOutcome SendProblemReport(const ProblemReportRequest &request);
+// issue and the account, and inserts the report row. Anything missing, or a report text that
+// would not reach the dealer whole, sends nothing. Where a dealer setting cannot be passed to its
+// driver, the outcome is DealerUnreachable and *refusal, when given, receives the sentence that
+// names the setting.
+ReportOutcome SendProblemReport(const ProblemReportRequest &request, QString *refusal = nullptr);
 
 } // namespace monthly

@@ -14,7 +14,8 @@
 #include "ui_common/typed_combo.h"
 #include "ui_common/window_registry.h"
 
-#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
 
 AddAccount::AddAccount(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::AddAccount>())
 {
@@ -40,6 +41,8 @@ AddAccount::AddAccount(QWidget *parent) : QWidget(parent), ui(std::make_unique<U
     ui->Combo3->setCurrentIndex(-1);
     ui->Combo4->setCurrentIndex(-1);
     ui->Combo4->setEditText(store::accounts::SelectYourProvider);
+    // The window opens with the focus here: typing replaces the opening text, as Tab into it would.
+    ui->Combo4->lineEdit()->selectAll();
 
     // The company selector is locked: it shows the opener's choice and takes no input.
     ui->Combo1->installEventFilter(this);
@@ -54,11 +57,15 @@ bool AddAccount::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == ui->Combo1) {
         switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
+            // The lock takes no choice, but Tab and Shift+Tab still move the focus on.
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            return key != Qt::Key_Tab && key != Qt::Key_Backtab;
+        }
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
         case QEvent::Wheel:
             return true;
         default:

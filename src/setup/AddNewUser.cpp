@@ -23,6 +23,9 @@ AddNewUser::AddNewUser(QWidget *parent) : QWidget(parent), ui(std::make_unique<U
     ui->SubPhoneID->setItems(store::GroupSlot::subPhoneItems());
     for (QComboBox *letters : {ui->Combo3, ui->Combo4, ui->Combo5})
         letters->setCurrentIndex(-1);
+    // The tab order starts at the alias; left to itself the focus would go to the first control
+    // made, the group picker above it.
+    ui->Alias->setFocus();
 
     connect(ui->Command1, &QPushButton::clicked, this, &AddNewUser::Command1_Click);
     setup::entry::wire(*ui, this);
@@ -58,6 +61,7 @@ void AddNewUser::resetToOpeningState()
     hold(m_coId, "CoID", QString());
     hold(m_accId, "AccID", QString());
     hold(m_phoneId, "PhoneID", QString());
+    ui->Alias->setFocus();
 }
 
 void AddNewUser::openForAdd(const QString &accId, const QString &coId)

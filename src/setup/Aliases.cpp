@@ -10,6 +10,7 @@
 #include "ui_common/FrmTerminology.h"
 #include "ui_common/column_scroll.h"
 #include "ui_common/failure.h"
+#include "ui_common/text_fit.h"
 #include "ui_common/timers.h"
 #include "ui_common/window_registry.h"
 
@@ -59,6 +60,22 @@ Aliases::Aliases(QWidget *parent)
     ui->List2->setSelectionMode(QAbstractItemView::NoSelection);
     ui->List2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ui::followKeyColumn(ui->List2, columns.mid(1));
+    // Each column as wide as its widest likely row: a whole phone number, a fifteen-digit serial, a
+    // push-to-talk number, five-digit minutes; the alias and model columns take twenty and ten
+    // characters and any room the window has beyond that.
+    const QList<QPair<QListWidget *, QStringList>> fixed = {
+        {ui->List2, {QStringLiteral("----.Ind"), QStringLiteral("100.99")}},
+        {ui->LstPhone, {QStringLiteral("000-000-0000")}},
+        {ui->LstESN, {QString(15, QLatin1Char('0'))}},
+        {ui->LstPk, {QStringLiteral("00000")}},
+        {ui->LstOPk, {QStringLiteral("00000")}},
+        {ui->LstM2M, {QStringLiteral("00000")}},
+        {ui->LstDC, {QStringLiteral("000*000*00000")}},
+    };
+    for (const auto &[column, texts] : fixed)
+        column->setFixedWidth(ui::listWidthFor(column, texts));
+    ui::fitListToTexts(ui->LstAlias, {QString(20, QLatin1Char('n'))});
+    ui::fitListToTexts(ui->LstModel, {QString(10, QLatin1Char('n'))});
 
     connect(ui->Command1, &QPushButton::clicked, this, &Aliases::Command1_Click);
     connect(ui->Command4, &QPushButton::clicked, this, &Aliases::Command4_Click);

@@ -57,6 +57,14 @@ std::optional<Row> byId(data::Connection &c, const QString &accountId)
                data::text(q, "service"),   data::text(q, "billcycle")};
 }
 
+bool anyProtectedPassword(data::Connection &c)
+{
+    QSqlQuery q = c.exec(QStringLiteral("SELECT password FROM Account"));
+    while (q.next())
+        if (data::secret_box::isProtected(data::text(q, "password"))) return true;
+    return false;
+}
+
 void remove(data::Connection &c, const QString &accountId)
 {
     c.exec(QStringLiteral("DELETE FROM Account WHERE accountid = ?"), {data::key(accountId)});

@@ -43,8 +43,10 @@ QString add(data::Connection &c, const QString &companyId, const Details &accoun
 QList<Listed> forCompany(data::Connection &c, const QString &companyId);
 // One account by its key (compared as a number), without its password.
 std::optional<Listed> listed(data::Connection &c, const QString &accountId);
-// One account by its key, the password given back as typed.
+// One account by its key, the password given back as typed (data::SecretError when it cannot be).
 std::optional<Row> byId(data::Connection &c, const QString &accountId);
+// Whether any account's password is stored protected (its key is then needed to read it).
+bool anyProtectedPassword(data::Connection &c);
 
 // Deletes the account whose key equals accountId (as a number).
 void remove(data::Connection &c, const QString &accountId);

@@ -1,5 +1,7 @@
 #include "ui_common/window_registry.h"
 
+#include "ui_common/length_limits.h"
+
 #include <QApplication>
 
 namespace ui {
@@ -9,6 +11,12 @@ QHash<QString, QPointer<QWidget>> &windows()
 {
     static QHash<QString, QPointer<QWidget>> all;
     return all;
+}
+
+void prepare(QWidget *w)
+{
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    limitBoxes(w);
 }
 } // namespace registry_detail
 

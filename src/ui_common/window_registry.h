@@ -6,12 +6,15 @@
 #include <QWidget>
 
 // Every window exists at most once. openWindow<T>() gives the live window or creates it; windows
-// are top-level, modeless, ownerless and deleted when they close.
+// are top-level, modeless, ownerless and deleted when they close. Every box of a window made here
+// counts its length limit in whole characters (ui::limitBoxes).
 namespace ui {
 
 namespace registry_detail {
 QHash<QString, QPointer<QWidget>> &windows();
-}
+// What every new window gets: deleted on close, and its boxes' limits in whole characters.
+void prepare(QWidget *w);
+} // namespace registry_detail
 
 template <class T> T *findWindow()
 {
@@ -25,7 +28,7 @@ template <class T> T *openWindow()
 {
     if (T *live = findWindow<T>()) return live;
     T *w = new T();
-    w->setAttribute(Qt::WA_DeleteOnClose);
+    registry_detail::prepare(w);
     registry_detail::windows().insert(QString::fromLatin1(T::staticMetaObject.className()), w);
     return w;
 }

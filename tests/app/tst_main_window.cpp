@@ -46,6 +46,8 @@ private slots:
     void menusAndToolbarAsLaidOut();
     void exitEndsTheProgram();
     void refreshWhileClosedCreatesHiddenMainWindow();
+    void rowsLineUpAcrossColumns();
+    void startUpTextsShowWhole();
 
 private:
     frmMain *openFilledMain();
@@ -71,6 +73,11 @@ void tst_main_window::averagePeak_data()
     QTest::newRow("text counts as 0") << QStringList{"100", "U"} << "50";
     QTest::newRow("leading number") << QStringList{"200min", "1,000"} << "100.5";
     QTest::newRow("none") << QStringList{} << "NA";
+    // Peaks at the largest double: their sum overflows a double, the average does not.
+    QTest::newRow("largest") << QStringList{"1.7976931348623157e308", "1.7976931348623157e308"}
+                             << "1.79769313486232E+308";
+    QTest::newRow("most negative") << QStringList{"-1.7976931348623157e308", "-1.7976931348623157e308", "0"}
+                                   << "-1.19846208990821E+308";
 }
 
 void tst_main_window::averagePeak()
@@ -506,6 +513,61 @@ void tst_main_window::refreshWhileClosedCreatesHiddenMainWindow()
     QVERIFY(!ui::mainWindowShown());
     ui::showMainWindow();
     QVERIFY(ui::mainWindowShown());
+}
+
+// Row i of every column stands at the same height in the window, before and after a scroll.
+void tst_main_window::rowsLineUpAcrossColumns()
+{
+    const QString co = fx->addCompany("Alpha");
+    const QString acc = fx->addAccount(co, "A-1");
+    for (int i = 0; i < 30; ++i) {
+        Fixture::PhoneRow p{co, acc, QString("User %1").arg(i)};
+        p.phonenumber = QString("503-555-%1").arg(100 + i, 4, 10, QChar('0'));
+        p.dcid = QString("152*118*%1").arg(4400 + i);
+        p.groupid = i % 3 ? "0" : "3";
+        const QString phone = fx->addPhone(p);
+        if (i % 4 == 0) fx->addProblem(phone, co, "1", "2026", "Broken");
+        if (i % 5 == 0) fx->addUsage(phone, co, "5", "2026", "812.5");
+    }
+    frmMain *main = openFilledMain();
+    auto *aliases = control<QListWidget>(main, "List1");
+    QTRY_COMPARE(aliases->count(), 30);
+    auto rowsAt = [&](int row) {
+        QStringList out; // "name top height" of the row in each column, in window coordinates
+        for (const char *name : {"List8", "List12", "List1", "List2", "List3", "List4"}) {
+            auto *list = control<QListWidget>(main, name);
+            const QRect r = list->visualItemRect(list->item(row));
+            out << QString("%1 %2").arg(list->viewport()->mapTo(main, r.topLeft()).y()).arg(r.height());
+        }
+        return out;
+    };
+    for (int scroll : {0, 10}) {
+        aliases->verticalScrollBar()->setValue(scroll);
+        for (int row = scroll; row < scroll + 12; ++row) {
+            const QStringList at = rowsAt(row);
+            QVERIFY2(at.count(at.first()) == at.size(),
+                     qPrintable(QString("row %1: %2").arg(row).arg(at.join(" | "))));
+        }
+    }
+}
+
+// The start-up window shows every text whole, its slogan on two lines.
+void tst_main_window::startUpTextsShowWhole()
+{
+    frmSplash *splash = ui::openWindow<frmSplash>();
+    splash->findChild<QTimer *>("Timer1")->stop();
+    splash->show();
+    QVERIFY(QTest::qWaitForWindowExposed(splash));
+    for (QLabel *label : splash->findChildren<QLabel *>()) {
+        // What the label needs by its own font: one line of its width, or its wrapped lines.
+        const QSize need(label->wordWrap() ? label->minimumSizeHint().width() : label->sizeHint().width(),
+                         label->wordWrap() ? label->heightForWidth(label->width())
+                                           : label->sizeHint().height());
+        QVERIFY2(label->width() >= need.width() && label->height() >= need.height(),
+                 qPrintable(label->text()));
+        QCOMPARE(shownLines(label), label->objectName() == "Label2" ? 2 : 1);
+    }
+    splash->close();
 }
 
 QTEST_MAIN(tst_main_window)

@@ -1,14 +1,35 @@
 #include "data/database.h"
 #include "data/secret_box.h"
 #include "data/settings.h"
+#include "support/children.h"
 #include "support/fixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QtTest>
 
+#include <unistd.h>
+
 using testsupport::Fixture;
+
+namespace {
+
+// A child of the two-first-runs test: the start-up's open of the working database, then one row
+// of its own.
+int child(const QByteArray &role)
+{
+    if (role != "first run") return 2;
+    data::settings::setFilePath(qEnvironmentVariable("AIRSTEWARD_TEST_SETTINGS"));
+    return testsupport::runChildWork([] {
+        data::createWorkingFileIfMissing();
+        data::Connection c = data::Connection::local();
+        data::AddRowAndReadId(c, "Company", {{"companyname", QStringLiteral("run %1").arg(getpid())}});
+    });
+}
+
+} // namespace
 
 class tst_database : public QObject
 {
@@ -21,10 +42,11 @@ private slots:
     void transactionRollsBackOnFailure();
     void keyComparedAsNumber();
     void secretRoundTrip();
-    void dealerPasswordTypedByHandIsRewrittenProtected();
-    void dealerTextIsBraceQuoted();
+    void dealerPasswordTypedByHandIsReadAsTypedThenProtected();
     void dealerServerDownFailsCleanly();
     void schemaLoadsIntoPostgres();
+    void missingWorkingFileIsAFailureNotANewDatabase();
+    void twoFirstRunsKeepOneWholeDatabase();
 };
 
 void tst_database::settingsFileHasEveryDefault()
@@ -115,28 +137,26 @@ void tst_database::secretRoundTrip()
     QCOMPARE(QFile::permissions(data::secret_box::keyFilePath()) & 0x0077, QFileDevice::Permissions());
 }
 
-void tst_database::dealerPasswordTypedByHandIsRewrittenProtected()
+void tst_database::dealerPasswordTypedByHandIsReadAsTypedThenProtected()
 {
     Fixture fx;
     data::settings::setValue("Dealer/Password", "hunter2");
+    const auto stored = [] {
+        return QSettings(data::settings::filePath(), QSettings::IniFormat)
+            .value("Dealer/Password")
+            .toString();
+    };
+    // Reading writes nothing: the settings file changes only at the start-up's settings step.
     QCOMPARE(data::settings::dealerPassword(), QString("hunter2"));
-    const QString stored =
-        QSettings(data::settings::filePath(), QSettings::IniFormat).value("Dealer/Password").toString();
-    QVERIFY(stored.startsWith("enc1:"));
-    QCOMPARE(data::settings::dealerPassword(), QString("hunter2"));
-}
+    QCOMPARE(stored(), QString("hunter2"));
+    QVERIFY(!QFileInfo::exists(data::secret_box::keyFilePath()));
 
-void tst_database::dealerTextIsBraceQuoted()
-{
-    Fixture fx;
-    data::settings::setValue("Dealer/Server", "host;Trusted_Connection=yes");
-    data::settings::setDealerPassword("p}w");
-    const QString text = data::dealerConnectionText();
-    QVERIFY(text.contains("SERVER={host;Trusted_Connection=yes};"));
-    QVERIFY(text.contains("PWD={p}}w};"));
-    QVERIFY(text.startsWith("DRIVER=FreeTDS;"));
-    QCOMPARE(data::odbcQuote(" pad"), QString("{ pad}"));
-    QCOMPARE(data::odbcQuote("a=b"), QString("{a=b}"));
+    data::settings::protectTypedDealerPassword();
+    QVERIFY(stored().startsWith("enc1:"));
+    QCOMPARE(data::settings::dealerPassword(), QString("hunter2"));
+    const QString protectedOnce = stored();
+    data::settings::protectTypedDealerPassword(); // a protected value is left as it is
+    QCOMPARE(stored(), protectedOnce);
 }
 
 void tst_database::dealerServerDownFailsCleanly()
@@ -172,5 +192,36 @@ void tst_database::schemaLoadsIntoPostgres()
     c.exec("DROP SCHEMA working CASCADE");
 }
 
-QTEST_MAIN(tst_database)
+void tst_database::missingWorkingFileIsAFailureNotANewDatabase()
+{
+    Fixture fx;
+    fx.addCompany("Alpha");
+    QVERIFY(QFile::remove(fx.databaseFile()));
+    QVERIFY_THROWS_EXCEPTION(data::DbError, data::Connection::local());
+    QVERIFY(!QFileInfo::exists(fx.databaseFile())); // no new, empty database in its place
+
+    // The start-up makes it once: a first run.
+    QVERIFY(data::createWorkingFileIfMissing());
+    QVERIFY(!data::createWorkingFileIfMissing());
+    data::Connection c = data::Connection::local();
+    QCOMPARE(c.scalar("SELECT COUNT(*) FROM Company"), QString("0"));
+    QCOMPARE(QDir(fx.dir()).entryList({"airstwdb.sqlite*"}), QStringList{"airstwdb.sqlite"});
+}
+
+void tst_database::twoFirstRunsKeepOneWholeDatabase()
+{
+    for (int round = 0; round < 10; ++round) {
+        Fixture fx;
+        QVERIFY(QFile::remove(fx.databaseFile())); // nothing made yet: both starts are first runs
+        QProcessEnvironment env;
+        env.insert("AIRSTEWARD_TEST_SETTINGS", data::settings::filePath());
+        for (const auto &c : testsupport::runTogether("first run", 2, env))
+            QVERIFY2(c.finishedNormally(), c.err.constData());
+        // One database with both runs' rows, and nothing else left behind.
+        QCOMPARE(fx.count("Company"), 2);
+        QCOMPARE(QDir(fx.dir()).entryList({"airstwdb.sqlite*"}), QStringList{"airstwdb.sqlite"});
+    }
+}
+
+TEST_MAIN_WITH_CHILDREN(tst_database, child)
 #include "tst_database.moc"

@@ -1,6 +1,10 @@
+#include "data/clock.h"
+#include "data/money.h"
 #include "data/values.h"
 
 #include <QtTest>
+
+#include <limits>
 
 class tst_values : public QObject
 {
@@ -14,6 +18,8 @@ private slots:
     void numberText_data();
     void numberText();
     void stripstring();
+    void generalDateText_data();
+    void generalDateText();
 };
 
 void tst_values::leadingNumber_data()
@@ -74,6 +80,10 @@ void tst_values::nearestEven_data()
     QTest::newRow("share 0.24 in percent") << 0.24 * 100 << 1 << "24";
     QTest::newRow("share a third in percent") << 100.0 / 3 << 1 << "33.3";
     QTest::newRow("average 99.6") << 99.6 << 0 << "100";
+    // Its 15-digit form lies beyond the largest double: the figure stays finite.
+    QTest::newRow("largest double") << std::numeric_limits<double>::max() << 1 << "1.79769313486232E+308";
+    QTest::newRow("most negative double")
+        << -std::numeric_limits<double>::max() << 0 << "-1.79769313486232E+308";
     QTest::newRow("1.5 to 2") << 1.5 << 0 << "2";
     QTest::newRow("-0.5 to 0, never -0") << -0.5 << 0 << "0";
     QTest::newRow("residue to cents") << 0.1 + 0.2 - 0.3 << 2 << "0";
@@ -140,6 +150,32 @@ void tst_values::stripstring()
     QCOMPARE(data::stripstring("O'Brien's 'Phones'"), QString("OBriens Phones"));
     QCOMPARE(data::stripstring("no change \" ` ok"), QString("no change \" ` ok"));
     QCOMPARE(data::stripstring(""), QString(""));
+}
+
+void tst_values::generalDateText_data()
+{
+    QTest::addColumn<QLocale>("regional");
+    QTest::addColumn<QTime>("time");
+    QTest::addColumn<QString>("text");
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    const QLocale de(QLocale::German, QLocale::Germany);
+    // The short date, one blank, the long time without its time zone; at midnight the date alone.
+    QTest::newRow("morning") << us << QTime(10, 0) << "6/15/26 10:00:00 AM";
+    QTest::newRow("seconds") << us << QTime(23, 59, 59) << "6/15/26 11:59:59 PM";
+    QTest::newRow("midnight") << us << QTime(0, 0) << "6/15/26";
+    QTest::newRow("a second past midnight") << us << QTime(0, 0, 1) << "6/15/26 12:00:01 AM";
+    QTest::newRow("another region") << de << QTime(10, 0) << "15.06.26 10:00:00";
+    QTest::newRow("another region, midnight") << de << QTime(0, 0) << "15.06.26";
+}
+
+void tst_values::generalDateText()
+{
+    QFETCH(QLocale, regional);
+    QFETCH(QTime, time);
+    QFETCH(QString, text);
+    data::setRegionalSettings(regional);
+    QCOMPARE(data::clock::generalDateText(QDateTime(QDate(2026, 6, 15), time)), text);
+    data::setRegionalSettings(std::nullopt);
 }
 
 QTEST_GUILESS_MAIN(tst_values)

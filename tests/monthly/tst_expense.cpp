@@ -3,6 +3,9 @@
 #include "support/gui.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTimer>
 #include <QtTest>
 
@@ -30,6 +33,8 @@ private slots:
     void openedAgainForAnotherUser();
     void phoneGoneStoresEmptyCompany();
     void unreadableLedgerShowsOneMessage();
+    void lockedDatabaseGivesUpInSeconds_data();
+    void lockedDatabaseGivesUpInSeconds();
 
 private:
     void prepare() override
@@ -73,6 +78,7 @@ void tst_expense::opensEmpty()
     QCOMPARE(items(control<QComboBox>(w, "Combo3")), QString("2025 2026 2027").split(' '));
     QCOMPARE(shown(w, "Combo3"), QString("2026"));
     QCOMPARE(shown(w, "Combo1"), QString("Select Type..."));
+    QVERIFY(editShowsWhole(control<QComboBox>(w, "Combo1")->lineEdit()));
     QCOMPARE(items(control<QComboBox>(w, "Combo1")),
              QString("Accessory Phone Repair Service Other").split(' '));
     QVERIFY(!control<QCheckBox>(w, "Check1")->isChecked());
@@ -266,6 +272,43 @@ void tst_expense::unreadableLedgerShowsOneMessage()
     QVERIFY(!timer(w, "Timer1")->isActive()); // no retry
     QVERIFY(!fx->dialogs.pending());
     QVERIFY(w->isVisible());
+}
+
+void tst_expense::lockedDatabaseGivesUpInSeconds_data()
+{
+    testsupport::addBackendRows();
+}
+
+void tst_expense::lockedDatabaseGivesUpInSeconds()
+{
+    QFETCH(int, backend);
+    useBackend(Fixture::Backend(backend));
+    co = fx->addCompany("Alpha");
+    acc = fx->addAccount(co, "111");
+    phone = fx->addPhone({co, acc, "Ann"});
+    Expense *w = open(phone);
+    {
+        // Another program holds the file locked for writing.
+        QSqlDatabase holder = QSqlDatabase::addDatabase("QSQLITE", "holder");
+        holder.setDatabaseName(fx->databaseFile());
+        QVERIFY(holder.open());
+        QVERIFY(QSqlQuery(holder).exec("BEGIN EXCLUSIVE"));
+        testsupport::type(w, "Text1", "10");
+        typeInCombo(w, "Combo1", "Phone");
+        testsupport::type(w, "Text2", "Case");
+        QElapsedTimer clock;
+        clock.start();
+        click(w, "Command1");
+        const qint64 ms = clock.elapsed();
+        QVERIFY2(ms < 7000, qPrintable(QString::number(ms))); // the embedded driver waits 5 s
+        QCOMPARE(fx->dialogs.takeTexts(), QStringList{"The Expense Could Not Be Saved..."});
+        QSqlQuery(holder).exec("ROLLBACK");
+        holder.close();
+    }
+    QSqlDatabase::removeDatabase("holder");
+    QCOMPARE(fx->count("Cost"), 0);
+    QCOMPARE(labelText(w, "Label2").isEmpty(), false);
+    QCOMPARE(control<QLineEdit>(w, "Text2")->text(), QString("Case")); // the typing is kept
 }
 
 QTEST_MAIN(tst_expense)

@@ -53,6 +53,7 @@ private slots:
     void nothingToEnter();
     void openedAgainLoadsForTheNewHolders();
     void columnsFollowTheCurrentRow();
+    void rowsShowWholeInLegibleColours();
 
 private:
     MoUpdate *open(const QString &companyId, const QString &accountId)
@@ -392,6 +393,37 @@ void tst_moupdate::columnsFollowTheCurrentRow()
         QCOMPARE(column(w, list)->verticalScrollBar()->value(), key->verticalScrollBar()->value());
     for (const char *list : {"List1", "List2", "List3", "List4", "List5"})
         QVERIFY(!column(w, list)->isEnabled());
+}
+
+// The columns cannot be scrolled sideways, so each is wide enough for its rows; disabled, they
+// still show their rows, the current one included, in legible colours.
+void tst_moupdate::rowsShowWholeInLegibleColours()
+{
+    co = fx->addCompany("Alpha");
+    acc1 = fx->addAccount(co, "111");
+    for (const auto &[alias, number] :
+         QList<QPair<QString, QString>>{{"Dana W", "503-555-0100"},
+                                        {"Dana Whitfield-Moore", "503-555-0188"},
+                                        {"Marcus Oyelaran-Smith Night Shift", "971-555-0177"},
+                                        {"Li Wei", "NA"}})
+        fx->addPhone({co, acc1, alias, number});
+    MoUpdate *w = open(co, acc1);
+    save(w, "12500", "34000", "1200", "$1,234.56");
+    save(w, "U", "S", "0", "39.99");
+    QCOMPARE(items(column(w, "List1")).at(2), QString("Marcus Oyelaran-Smith Night Shift (555-0177)"));
+    for (const char *name : {"List1", "List2", "List3", "List4", "List5"}) {
+        QListWidget *list = column(w, name);
+        QVERIFY2(rowsCut(list).isEmpty(), qPrintable(QString("%1: %2").arg(name, rowsCut(list).join(", "))));
+        QVERIFY(!list->isEnabled());
+        const QPalette &p = list->palette();
+        QVERIFY2(contrastRatio(p.color(QPalette::Disabled, QPalette::Text),
+                               p.color(QPalette::Disabled, QPalette::Base)) >= 4.5,
+                 name);
+        QVERIFY2(contrastRatio(p.color(QPalette::Disabled, QPalette::HighlightedText),
+                               p.color(QPalette::Disabled, QPalette::Highlight)) >= 3,
+                 name);
+    }
+    QCOMPARE(column(w, "List1")->currentRow(), 2);
 }
 
 QTEST_MAIN(tst_moupdate)

@@ -237,7 +237,7 @@ void tst_problem_records::reportReachesTheDealerColumnByColumn()
         "R",
         "Problem",
         "Won't charge, at all,Dave,555-123-4567,V60,A1B2,555-1,NA,Verizon",
-        QLocale::system().toString(QDateTime(QDate(2026, 6, 15), QTime(10, 0)), QLocale::ShortFormat),
+        "6/15/26 10:00:00 AM", // the short date and the long time of the regional settings
         "NA",
         "NA"};
     QCOMPARE(sent, (QList<QStringList>{expected, expected})); // every press sends a row

@@ -1,10 +1,14 @@
 #include "app/frmMain.h"
 #include "data/database.h"
 #include "data/secret_box.h"
+#include "data/settings.h"
 #include "monthly/Repairs.h"
+#include "support/dealer_peers.h"
 #include "support/fixture_test.h"
 #include "support/gui.h"
 
+#include <QClipboard>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QSqlRecord>
@@ -12,6 +16,7 @@
 #include <QtTest>
 
 using testsupport::Fixture;
+using testsupport::TdsPeer;
 using namespace testsupport;
 
 // The repair log driven as the user drives it, opened the way the main window opens it.
@@ -37,6 +42,9 @@ private slots:
     void openedFromTheMainWindowAndReportingItsCompany();
     void reportThatCannotBeSentSaysWhy_data();
     void reportThatCannotBeSentSaysWhy();
+    void otherBoxTakesAnyPaste();
+    void reportHoldingANulIsRefusedAndStoredWhole();
+    void commonIssuesShowWholeInBothLists();
 
 private:
     struct User
@@ -542,27 +550,43 @@ void tst_repairs::openedFromTheMainWindowAndReportingItsCompany()
 
 void tst_repairs::reportThatCannotBeSentSaysWhy_data()
 {
-    QTest::addColumn<bool>("deadServer");
+    QTest::addColumn<QString>("dealer"); // "real", "down", "silent" or "refused"
     QTest::addColumn<QString>("emptied");
     QTest::addColumn<QString>("said");
-    QTest::newRow("server down") << true << ""
+    QTest::newRow("server down") << "down"
+                                 << ""
                                  << "Problem Not Reported, The Dealer Cannot Be Reached...";
-    QTest::newRow("account removed") << false << "Account"
+    QTest::newRow("server silent") << "silent"
+                                   << ""
+                                   << "Problem Not Reported, The Dealer Cannot Be Reached...";
+    QTest::newRow("password its driver cannot be given")
+        << "refused"
+        << ""
+        << "The Setting Dealer/Password Holds Characters That Cannot Be Passed To The Database Driver...";
+    QTest::newRow("account removed") << "real"
+                                     << "Account"
                                      << "Problem Not Reported, The Account Record Is Missing...";
-    QTest::newRow("no dealer") << false << "Dealer"
+    QTest::newRow("no dealer") << "real"
+                               << "Dealer"
                                << "Problem Not Reported, The Dealer Record Is Missing...";
 }
 
 void tst_repairs::reportThatCannotBeSentSaysWhy()
 {
-    QFETCH(bool, deadServer);
+    QFETCH(QString, dealer);
     QFETCH(QString, emptied);
     QFETCH(QString, said);
-    if (deadServer) {
-        fx->useDeadDealerServer();
-    } else {
+    std::unique_ptr<TdsPeer> peer;
+    if (dealer == "real") {
         QString why;
         if (!fx->useDealerServer(&why)) QSKIP(qPrintable(why));
+    } else if (dealer == "down") {
+        fx->useDeadDealerServer();
+    } else {
+        peer = std::make_unique<TdsPeer>(dealer == "silent" ? TdsPeer::Mode::Silent : TdsPeer::Mode::Answer);
+        fx->useStandInDealer(peer->port());
+        fx->shortenTimeBounds();
+        if (dealer == "refused") data::settings::setDealerPassword("p};UID=sa");
     }
     const User u = addUser("Dave");
     fx->addDealer("D-7", "First");
@@ -572,8 +596,70 @@ void tst_repairs::reportThatCannotBeSentSaysWhy()
     pick("List2", 0);
     click(log, "Command6");
     QCOMPARE(fx->dialogs.takeTexts(), QStringList{said});
-    if (!deadServer) QCOMPARE(fx->dealerDirect().scalar("SELECT COUNT(*) FROM DLRMessage"), QString("0"));
+    if (dealer == "real")
+        QCOMPARE(fx->dealerDirect().scalar("SELECT COUNT(*) FROM DLRMessage"), QString("0"));
+    if (dealer == "refused") QCOMPARE(peer->connections(), 0);
     QCOMPARE(fx->rows("SELECT solved FROM Problem"), (QList<QStringList>{{"No"}}));
+}
+
+void tst_repairs::otherBoxTakesAnyPaste()
+{
+    const User u = addUser("Dave");
+    open(u);
+    choose(log, "Combo1", 6); // "Other..."
+    auto *other = control<QPlainTextEdit>(log, "Text1");
+    QVERIFY(other->isVisible());
+    QApplication::clipboard()->setText(QString(1024 * 1024, 'x')); // one word of 1 MB
+    other->setFocus();
+    QElapsedTimer timer;
+    timer.start();
+    other->paste();
+    QCoreApplication::processEvents();
+    QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed()) + " ms"));
+    click(log, "Command3");
+    waitForLoad();
+    QCOMPARE(fx->rows("SELECT description FROM Problem"), (QList<QStringList>{{QString(32767, 'x')}}));
+}
+
+void tst_repairs::reportHoldingANulIsRefusedAndStoredWhole()
+{
+    QString why;
+    if (!fx->useDealerServer(&why)) QSKIP(qPrintable(why));
+    const User u = addUser("Dave");
+    fx->addDealer("D-7", "First");
+    const QString description = QStringLiteral("Won't charge") + QChar(0) + QStringLiteral(", at all");
+    open(u);
+    choose(log, "Combo1", 6);
+    control<QPlainTextEdit>(log, "Text1")->setPlainText(description);
+    click(log, "Command3");
+    waitForLoad();
+    QCOMPARE(fx->rows("SELECT description FROM Problem"), (QList<QStringList>{{description}})); // whole
+    pick("List2", 0);
+    click(log, "Command6");
+    // The dealer's driver would end the text at the NUL: nothing is sent rather than half of it.
+    QCOMPARE(fx->dialogs.takeTexts(),
+             QStringList{"Problem Not Reported, The Report Holds A Character The Dealer Cannot Receive..."});
+    QCOMPARE(fx->dealerDirect().scalar("SELECT COUNT(*) FROM DLRMessage"), QString("0"));
+}
+
+// A line of any common issue, with a two-digit month, shows whole among the current issues and
+// among the past ones.
+void tst_repairs::commonIssuesShowWholeInBothLists()
+{
+    const User u = addUser("Ann");
+    const QStringList common{"Dropped\\Water Damaged",        "Battery Not Holding Charge",
+                             "Phone Will Not Power-Up",       "Dropping\\Losing  Calls",
+                             "Will Not Place\\Recieve Calls", "Speaker\\Mic Problems"};
+    for (const QString &issue : common) {
+        fx->addProblem(u.phone, u.co, "12", "2026", issue);
+        fx->addProblem(u.phone, u.co, "12", "2026", issue, "Yes", "Replaced", "NA");
+    }
+    open(u);
+    for (const char *name : {"List2", "List1"}) {
+        auto *list = control<QListWidget>(log, name);
+        QCOMPARE(list->count(), common.size());
+        QVERIFY2(rowsCut(list).isEmpty(), qPrintable(QString("%1: %2").arg(name, rowsCut(list).join(", "))));
+    }
 }
 
 QTEST_MAIN(tst_repairs)

@@ -35,6 +35,8 @@ private slots:
     void reopeningRules();
     void editOfRemovedPhone();
     void updateOfPhoneRemovedMeanwhile();
+    void numberBoxesKeepCharactersWhole();
+    void opensWithTheFocusInTheAlias();
 
 private:
     void prepare() override;
@@ -375,6 +377,53 @@ void tst_add_new_user::updateOfPhoneRemovedMeanwhile()
     QTRY_VERIFY(!window());
     QCOMPARE(fx->count("Phone") + fx->count("Groups") + fx->count("Feature"), 0);
     QTRY_COMPARE(refreshes->count(), 1);
+}
+
+void tst_add_new_user::numberBoxesKeepCharactersWhole()
+{
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80"); // outside the basic plane
+    AddNewUser::openForAdd(acc, co);
+    AddNewUser *w = window();
+    enter(w, {"Boss", "", "555", "0100", "", "", "", "", "", "450", "", ""});
+    // The area code takes three characters: the third one here is two UTF-16 units.
+    auto *area = control<QLineEdit>(w, "pharea");
+    area->setFocus();
+    QTest::keyClicks(area, "12");
+    QTest::sendKeyEvent(QTest::Click, area, Qt::Key_unknown, smile, Qt::NoModifier);
+    QCOMPARE(area->text(), "12" + smile);
+    QCOMPARE(w->focusWidget(), control<QLineEdit>(w, "phpre")); // full, so the focus moved on
+    QTest::sendKeyEvent(QTest::Click, area, Qt::Key_unknown, smile, Qt::NoModifier);
+    QCOMPARE(area->text(), "12" + smile); // no room for another
+    click(w, "Command1");
+    QCOMPARE(fx->rows("SELECT phonenumber FROM Phone"), (QList<QStringList>{{"12" + smile + "-555-0100"}}));
+}
+
+// Both modes open with the focus where the tab order starts, and Tab walks that order round.
+void tst_add_new_user::opensWithTheFocusInTheAlias()
+{
+    const QString phone = fx->addPhone({co, acc, "Ann"});
+    auto activate = [] {
+        QApplication::setActiveWindow(ui::findWindow<AddNewUser>());
+        QVERIFY(QTest::qWaitForWindowActive(ui::findWindow<AddNewUser>()));
+    };
+    AddNewUser::openForAdd(acc, co);
+    activate();
+    QCOMPARE(focused(), QString("Alias"));
+    QCOMPARE(tabWalk(18), (QStringList{"pharea", "phpre", "phfour", "email", "Text4", "Model", "ESN",
+                                       "PlanName", "Pk", "OPk", "M2M", "Command1", "Combo3", "Combo4",
+                                       "Combo5", "GroupID", "SubPhoneID", "Alias"}));
+    QTest::keyClicks(QApplication::focusWidget(), "Boss");
+    QCOMPARE(boxText(window(), "Alias"), QString("Boss"));
+    window()->close();
+    QTRY_VERIFY(!window());
+
+    QVERIFY(AddNewUser::openForEdit(acc, co, phone));
+    activate();
+    QCOMPARE(focused(), QString("Alias"));
+    tabWalk(16); // on to the group picker, then "Edit User" again sets the window back
+    QCOMPARE(focused(), QString("GroupID"));
+    QVERIFY(AddNewUser::openForEdit(acc, co, phone));
+    QCOMPARE(focused(), QString("Alias"));
 }
 
 QTEST_MAIN(tst_add_new_user)

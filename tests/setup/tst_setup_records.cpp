@@ -235,8 +235,7 @@ void tst_setup_records::userPhonePoolRule()
 
 void tst_setup_records::phoneKeysOverOdbc()
 {
-    fx.reset();
-    fx = std::make_unique<Fixture>(Fixture::Backend::Odbc);
+    useBackend(Fixture::Backend::Odbc);
     const QString a = setup::storeWizardPhone(phone("1", "2", "A", "3", "0"), true);
     const QString b = setup::addUserPhone(phone("1", "2", "B", "4", "0"));
     QCOMPARE(

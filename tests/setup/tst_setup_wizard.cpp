@@ -46,10 +46,16 @@ private slots:
     void addAccountContinuesIntoRefreshedMainWindow();
     void typedProviderStoredAsTyped_data();
     void typedProviderStoredAsTyped();
+    void limitedBoxesKeepCharactersWhole();
+    void addAccountTabWalksPastTheLockedSelector();
+    void addAccountProviderTypedByKeyboard_data();
+    void addAccountProviderTypedByKeyboard();
+    void phoneStepGridShowsWholeRows();
 
 private:
     Company *openCompany();
     Aliases *waitForPhoneStep(const QString &count);
+    AddAccount *openActiveAddAccount(const QString &coId);
 };
 
 Company *tst_setup_wizard::openCompany()
@@ -62,6 +68,16 @@ Aliases *tst_setup_wizard::waitForPhoneStep(const QString &count)
     Aliases *w = nullptr;
     [&] { QTRY_VERIFY((w = ui::findWindow<Aliases>()) && w->isVisible()); }();
     if (w) [&] { QTRY_COMPARE(boxText(w, "Text1"), count); }();
+    return w;
+}
+
+AddAccount *tst_setup_wizard::openActiveAddAccount(const QString &coId)
+{
+    AddAccount *w = ui::openWindow<AddAccount>();
+    w->preselectCompany(coId);
+    ui::bringToFront(w);
+    QApplication::setActiveWindow(w);
+    if (!QTest::qWaitForWindowActive(w)) qWarning("the add-account window did not become active");
     return w;
 }
 
@@ -89,8 +105,10 @@ void tst_setup_wizard::companyStepControls()
                                                                     {"zip", 5},
                                                                     {"phonenum", 12},
                                                                     {"contact", 20},
-                                                                    {"Password", 10}})
-        QCOMPARE(control<QLineEdit>(w, box)->maxLength(), limit);
+                                                                    {"Password", 10}}) {
+        type(w, box, QString(limit + 3, 'x'));
+        QCOMPARE(boxText(w, box), QString(limit, 'x'));
+    }
     // A name of the box's full length is stored whole.
     type(w, "company", QString(30, 'x'));
     QCOMPARE(boxText(w, "company"), QString(25, 'x'));
@@ -585,6 +603,113 @@ void tst_setup_wizard::typedProviderStoredAsTyped()
     QCOMPARE(fx->dialogs.takeTexts(), QStringList());
     QCOMPARE(fx->rows("SELECT service FROM Account ORDER BY accountid"),
              (QList<QStringList>{{typed}, {typed}}));
+}
+
+void tst_setup_wizard::limitedBoxesKeepCharactersWhole()
+{
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80"); // two UTF-16 units
+    Company *w = openCompany();
+    type(w, "company", "Acme");
+    auto *zip = control<QLineEdit>(w, "zip");
+    zip->setFocus();
+    QTest::keyClicks(zip, "1234");
+    QTest::sendKeyEvent(QTest::Click, zip, Qt::Key_unknown, smile, Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Click, zip, Qt::Key_unknown, smile, Qt::NoModifier);
+    QCOMPARE(zip->text(), "1234" + smile); // five characters, none cut in half
+    control<QLineEdit>(w, "Password")->setText(QString(9, 'p') + smile + smile);
+    QCOMPARE(boxText(w, "Password"), QString(9, 'p') + smile);
+    choose(w, "Combo2", 0);
+    click(w, "Command1");
+    QCOMPARE(fx->rows("SELECT zip FROM Company"), (QList<QStringList>{{"1234" + smile}}));
+    const QString acc = fx->rows("SELECT accountid FROM Account")[0][0];
+    QCOMPARE(setuptest::readAccount(acc)->password, QString(9, 'p') + smile);
+    QVERIFY(waitForPhoneStep("1"));
+}
+
+// The locked company selector takes the focus in its turn and lets it go on, both ways; it still
+// takes no choice by keyboard.
+void tst_setup_wizard::addAccountTabWalksPastTheLockedSelector()
+{
+    fx->addCompany("Beta");
+    AddAccount *w = openActiveAddAccount(fx->addCompany("Alpha"));
+    QCOMPARE(focused(), QString("Combo4"));
+    QCOMPARE(tabWalk(8),
+             (QStringList{"Text2", "Text3", "Combo2", "Combo3", "Command1", "Combo1", "Command2", "Combo4"}));
+    QCOMPARE(tabWalk(8, true),
+             (QStringList{"Command2", "Combo1", "Command1", "Combo3", "Combo2", "Text3", "Text2", "Combo4"}));
+
+    tabWalk(2, true);
+    QCOMPARE(focused(), QString("Combo1"));
+    for (Qt::Key key : {Qt::Key_Up, Qt::Key_Home, Qt::Key_B, Qt::Key_Space})
+        QTest::keyClick(QApplication::focusWidget(), key);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::AltModifier);
+    QCOMPARE(comboText(w, "Combo1"), QString("Alpha"));
+    QCOMPARE(focused(), QString("Combo1"));
+    QVERIFY(!control<QComboBox>(w, "Combo1")->view()->isVisible());
+}
+
+void tst_setup_wizard::addAccountProviderTypedByKeyboard_data()
+{
+    QTest::addColumn<int>("tabsFirst");
+    QTest::newRow("as the window opens") << 0;
+    QTest::newRow("after a round of Tab") << 8;
+    QTest::newRow("back by Shift+Tab") << -1;
+}
+
+// The provider box opens with the focus and its opening text selected, so typing replaces it.
+void tst_setup_wizard::addAccountProviderTypedByKeyboard()
+{
+    QFETCH(int, tabsFirst);
+    AddAccount *w = openActiveAddAccount(fx->addCompany("Acme"));
+    if (tabsFirst > 0) tabWalk(tabsFirst);
+    if (tabsFirst < 0) {
+        tabWalk(1);
+        tabWalk(1, true);
+    }
+    QCOMPARE(focused(), QString("Combo4"));
+    QTest::keyClicks(QApplication::focusWidget(), "T-Mobile");
+    tabWalk(1);
+    QTest::keyClicks(QApplication::focusWidget(), "ACC-9");
+    tabWalk(2);
+    QTest::keyClicks(QApplication::focusWidget(), "2");
+    QCOMPARE(comboText(w, "Combo4"), QString("T-Mobile"));
+    click(w, "Command1");
+    QCOMPARE(fx->dialogs.takeTexts(), QStringList());
+    QCOMPARE(fx->rows("SELECT account, service FROM Account"), (QList<QStringList>{{"ACC-9", "T-Mobile"}}));
+    QVERIFY(waitForPhoneStep("2"));
+}
+
+// Every grid column is wide enough for what it exists to show, in the order the columns stand.
+void tst_setup_wizard::phoneStepGridShowsWholeRows()
+{
+    const QString co = fx->addCompany("Acme");
+    Aliases *step = Aliases::open(co, fx->addAccount(co, "A-1"), "4", "Acme");
+    QTRY_COMPARE(boxText(step, "Text1"), QString("4"));
+    const QList<User> users = {
+        {"Dana Whitfield-Moore", "503", "555", "0188", "", "152*118*44017", "K-300", "356938035643809", "",
+         "10000", "50000", "20000", "100", "99"},
+        {"DANA WHITFIELD-MOORE", "971", "555", "0100", "", "999*999*99999", "K-300 Flip", "A10000123456789",
+         "", "U", "S", "S", "----", "Ind"},
+        {"Li Wei", "503", "555", "0104", "", "", "", "", "", "450", "", "", "7", "Ind"},
+    };
+    for (const User &u : users) {
+        enter(step, u);
+        click(step, "Command1");
+    }
+    const char *columns[] = {"List2", "LstAlias", "LstPhone", "LstESN", "LstModel",
+                             "LstPk", "LstOPk",   "LstM2M",   "LstDC"};
+    int left = -1;
+    for (const char *name : columns) {
+        auto *column = control<QListWidget>(step, name);
+        QCOMPARE(column->count(), 3);
+        QVERIFY2(rowsCut(column).isEmpty(),
+                 qPrintable(QString("%1: %2").arg(name, rowsCut(column).join(", "))));
+        const int x = column->mapTo(step, QPoint(0, 0)).x();
+        QVERIFY2(x > left, name);
+        left = x;
+    }
+    // The window shows its grid whole on a screen of 1024 by 768.
+    QVERIFY2(step->width() <= 1024, qPrintable(QString::number(step->width())));
 }
 
 QTEST_MAIN(tst_setup_wizard)

@@ -3,6 +3,7 @@
 #include "app/startup.h"
 #include "data/clock.h"
 #include "data/money.h"
+#include "data/secret_box.h"
 #include "data/settings.h"
 #include "store/common.h"
 #include "store/companies.h"
@@ -17,9 +18,12 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlRecord>
 #include <QStandardPaths>
 #include <QTest>
+
+#include <unistd.h>
 
 namespace testsupport {
 
@@ -93,20 +97,22 @@ Fixture::Fixture(Backend backend)
     data::settings::ensureDefaults();
     data::settings::setValue(QStringLiteral("Local/Driver"), QStringLiteral("QSQLITE"));
     data::settings::setValue(QStringLiteral("Local/File"), m_dbFile);
-    {
-        data::Connection c = data::Connection::local();
-    } // creates the file from the schema
+    data::createWorkingFileIfMissing();
 
     if (backend == Backend::Odbc) {
-        // A user data source for the SQLite ODBC driver over the same file.
+        // A user data source for the SQLite ODBC driver over the same file. The driver manager
+        // keeps what it read of odbc.ini for 20 s by data source name, so each fixture's name is
+        // new.
+        static int sources = 0;
+        const QString source = QStringLiteral("airstwdb_test%1").arg(++sources);
         const QString ini = QDir(m_dir.path()).filePath(QStringLiteral("odbc.ini"));
         QFile f(ini);
         if (f.open(QIODevice::WriteOnly))
-            f.write(QStringLiteral("[airstwdb_test]\nDriver=SQLite3\nDatabase=%1\n").arg(m_dbFile).toUtf8());
+            f.write(QStringLiteral("[%1]\nDriver=SQLite3\nDatabase=%2\n").arg(source, m_dbFile).toUtf8());
         f.close();
         qputenv("ODBCINI", ini.toLocal8Bit());
         data::settings::setValue(QStringLiteral("Local/Driver"), QStringLiteral("QODBC"));
-        data::settings::setValue(QStringLiteral("Local/DataSource"), QStringLiteral("airstwdb_test"));
+        data::settings::setValue(QStringLiteral("Local/DataSource"), source);
     }
 
     app::installMainWindowMaker(); // as the program's start does
@@ -130,6 +136,7 @@ Fixture::~Fixture()
     ui::setProgramEnder({});
     data::clock::setFixed(QDateTime());
     data::setRegionalSettings(std::nullopt);
+    data::setTimeBounds({data::kDealerOpenBound, data::kDealerStatementBound, data::kSqliteOdbcLockWait});
     data::settings::setFilePath(QString());
 }
 
@@ -233,6 +240,44 @@ QString Fixture::addDealer(const QString &dealerId, const QString &name, const Q
     return dealerId;
 }
 
+void Fixture::damageKeyFile(KeyDamage how)
+{
+    const QString path = data::secret_box::keyFilePath();
+    if (!QFileInfo::exists(path)) data::secret_box::protect(QStringLiteral("makes the key"));
+    const auto write = [&](const QByteArray &bytes) {
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
+    };
+    switch (how) {
+    case KeyDamage::ThreeBytes:
+        write("abc");
+        break;
+    case KeyDamage::OneByteTooMany:
+        write(QByteArray(33, 'k'));
+        break;
+    case KeyDamage::Empty:
+        write(QByteArray());
+        break;
+    case KeyDamage::Folder:
+        QFile::remove(path);
+        QDir().mkpath(path);
+        break;
+    case KeyDamage::Unreadable:
+        QFile::setPermissions(path, QFileDevice::WriteOwner);
+        break;
+    }
+}
+
+void Fixture::addKeyDamageRows()
+{
+    QTest::addColumn<int>("how");
+    QTest::newRow("3 bytes") << int(KeyDamage::ThreeBytes);
+    QTest::newRow("33 bytes") << int(KeyDamage::OneByteTooMany);
+    QTest::newRow("empty") << int(KeyDamage::Empty);
+    QTest::newRow("a folder in its place") << int(KeyDamage::Folder);
+    if (geteuid() != 0) QTest::newRow("unreadable") << int(KeyDamage::Unreadable);
+}
+
 QList<QStringList> Fixture::rows(const QString &sql, const QVariantList &binds)
 {
     data::Connection c = data::Connection::local();
@@ -302,6 +347,22 @@ void Fixture::useDeadDealerServer()
     data::settings::setValue(QStringLiteral("Dealer/Database"), QStringLiteral("nowhere"));
     data::settings::setValue(QStringLiteral("Dealer/Login"), QStringLiteral("nobody"));
     data::settings::setDealerPassword(QStringLiteral("secret-not-shown"));
+}
+
+void Fixture::useStandInDealer(quint16 port, const QString &driver)
+{
+    data::settings::setValue(QStringLiteral("Dealer/Driver"), driver);
+    data::settings::setValue(QStringLiteral("Dealer/Server"), QStringLiteral("127.0.0.1"));
+    data::settings::setValue(QStringLiteral("Dealer/Port"), QString::number(port));
+    data::settings::setValue(QStringLiteral("Dealer/Database"), QStringLiteral("dealerdb"));
+    data::settings::setValue(QStringLiteral("Dealer/Login"), QStringLiteral("airsteward"));
+    data::settings::setDealerPassword(QStringLiteral("secret-not-shown"));
+}
+
+void Fixture::shortenTimeBounds()
+{
+    using namespace std::chrono_literals;
+    data::setTimeBounds({2000ms, 3000ms, 500ms});
 }
 
 data::Connection Fixture::dealerDirect()

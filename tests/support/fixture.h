@@ -98,6 +98,14 @@ public:
                        const QString &fix = "NA", const QString &costId = "NA");
     QString addDealer(const QString &dealerId, const QString &name, const QString &phone = "NA");
 
+    // Damages the key file that protects passwords at rest in one of these ways (a key is made
+    // first where there is none).
+    enum class KeyDamage { ThreeBytes, OneByteTooMany, Empty, Folder, Unreadable };
+    void damageKeyFile(KeyDamage how);
+    // The rows of the ways, named, for data-driven tests ("how" holds the KeyDamage as an int);
+    // the unreadable key file only where the tests do not run as root, who reads every file.
+    static void addKeyDamageRows();
+
     // Rows as text (NULL as ""), for checks of what was stored.
     QList<QStringList> rows(const QString &sql, const QVariantList &binds = {});
     int count(const QString &table);
@@ -109,6 +117,12 @@ public:
     bool useDealerServer(QString *why);
     // Points the dealer settings at a port where nothing listens.
     void useDeadDealerServer();
+    // Points the dealer settings at a stand-in server on 127.0.0.1, through the driver named.
+    void useStandInDealer(quint16 port, const QString &driver = QStringLiteral("FreeTDS"));
+    // Shortens the time bounds of the database connections, for tests that wait them out; the
+    // fixture's end restores them. The values: dealer open 2 s, dealer statement 3 s, lock wait
+    // 0.5 s.
+    void shortenTimeBounds();
     // A connection straight to the dealer test server (to read what was sent).
     data::Connection dealerDirect();
 

@@ -12,8 +12,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStyle>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
+
+#include <cmath>
 
 namespace testsupport {
 
@@ -130,6 +134,91 @@ inline QString labelText(QWidget *window, const char *labelName)
 {
     auto *l = control<QLabel>(window, labelName);
     return l ? l->text() : QString();
+}
+
+// The control that has the keyboard focus: a combo box or spin box rather than its edit field.
+inline QString focused()
+{
+    QWidget *f = QApplication::focusWidget();
+    if (f && (f->objectName().isEmpty() || f->objectName().startsWith(QLatin1String("qt_"))) &&
+        f->parentWidget())
+        f = f->parentWidget();
+    return f ? f->objectName() : QString();
+}
+
+// Presses Tab (or Shift+Tab) this many times; the controls the focus reaches, in turn.
+inline QStringList tabWalk(int presses, bool backwards = false)
+{
+    QStringList reached;
+    for (int i = 0; i < presses; ++i) {
+        if (backwards)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        else
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached << focused();
+    }
+    return reached;
+}
+
+// Whether a list's row shows its whole text on one line, measured with the list's font: the part
+// of the row inside the list's viewport leaves room for the text and the delegate's margins.
+inline bool rowShowsWhole(const QListWidget *list, int row)
+{
+    const QListWidgetItem *item = list->item(row);
+    if (!item) return false;
+    const QRect rect = list->visualItemRect(item);
+    const QRect view = list->viewport()->rect();
+    const int shown = qMin(rect.right(), view.right()) - qMax(rect.left(), view.left()) + 1;
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    return QFontMetrics(item->font()).horizontalAdvance(item->text()) + 2 * margin <= shown;
+}
+
+// The rows of a list that do not show their whole text.
+inline QStringList rowsCut(const QListWidget *list)
+{
+    QStringList out;
+    for (int row = 0; row < list->count(); ++row)
+        if (!rowShowsWhole(list, row)) out << list->item(row)->text();
+    return out;
+}
+
+// The lines a label shows its text on: wrapped at word boundaries to its width when it wraps.
+inline int shownLines(const QLabel *label)
+{
+    if (!label->wordWrap()) return int(label->text().count(QLatin1Char('\n'))) + 1;
+    QTextLayout layout(label->text(), label->font());
+    layout.beginLayout();
+    int lines = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(label->contentsRect().width());
+        ++lines;
+    }
+    layout.endLayout();
+    return lines;
+}
+
+// The contrast ratio of two colours, from 1 (none) to 21 (black on white); text wants 4.5 or more.
+inline double contrastRatio(const QColor &a, const QColor &b)
+{
+    auto luminance = [](const QColor &c) {
+        auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+// Whether an edit box shows its whole text: text, cursor and the box's own margin of 2 px on
+// either side fit inside it, so it is not scrolled, and its first character sits at the left edge.
+inline bool editShowsWhole(QLineEdit *edit)
+{
+    edit->end(false);
+    const QMargins m = edit->textMargins();
+    const int room = edit->contentsRect().width() - m.left() - m.right() - 2 * 2;
+    const int need = QFontMetrics(edit->font()).horizontalAdvance(edit->text()) + 1;
+    const QRect inside = edit->contentsRect();
+    return need <= room &&
+           edit->cursorPositionAt(QPoint(inside.left() + m.left() + 3, inside.center().y())) == 0;
 }
 
 } // namespace testsupport
