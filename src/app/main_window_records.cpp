@@ -2,6 +2,7 @@
 
 #include "data/values.h"
 #include "store/problems.h"
+#include "store/usage.h"
 
 #include <QHash>
 
@@ -17,24 +18,20 @@ QString averagePeakText(long double peakSum, int months)
     return data::NumberText(data::NearestEven(average, 1));
 }
 
-QList<UserRow> userRows(const QList<store::phones::UserListed> &phones,
-                        const QList<store::usage::Peak> &peaks, const QSet<QString> &withOpenProblem)
+void addPeak(PeakSums &sums, const QString &phoneid, const QString &peak)
 {
-    struct Sum
-    {
-        long double peak = 0; // the widest sum: peaks near the largest double stay finite
-        int months = 0;
-    };
-    QHash<QString, Sum> sums;
-    for (const store::usage::Peak &p : peaks) {
-        Sum &s = sums[p.phoneid];
-        s.peak += data::LeadingNumber(p.peak);
-        ++s.months;
-    }
+    PeakSum &s = sums[phoneid];
+    s.peak += data::LeadingNumber(peak);
+    ++s.months;
+}
+
+QList<UserRow> userRows(const QList<store::phones::UserListed> &phones, const PeakSums &peaks,
+                        const QSet<QString> &withOpenProblem)
+{
     QList<UserRow> out;
     out.reserve(phones.size());
     for (const store::phones::UserListed &p : phones) {
-        const Sum s = sums.value(p.phoneId);
+        const PeakSum s = peaks.value(p.phoneId);
         out << UserRow{p.phoneId,
                        p.alias,
                        p.phonenumber,
@@ -49,7 +46,9 @@ QList<UserRow> userRows(const QList<store::phones::UserListed> &phones,
 QList<UserRow> readUserRows(data::Connection &c, const QString &accountId, store::phones::Order order)
 {
     const auto phones = store::phones::Selection::ofAccount(accountId);
-    const QList<store::usage::Peak> peaks = store::usage::peaks(c, phones);
+    PeakSums peaks;
+    store::usage::forEachPeak(
+        c, phones, [&peaks](const QString &phoneid, const QString &peak) { addPeak(peaks, phoneid, peak); });
     const QSet<QString> open = store::problems::phonesWithOpenProblem(c, phones);
     return userRows(store::phones::forAccount(c, accountId, order), peaks, open);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "store/phones.h"
-#include "store/usage.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -30,10 +30,18 @@ struct UserRow
 // for the whole account rather than two per phone.
 QList<UserRow> readUserRows(data::Connection &c, const QString &accountId, store::phones::Order order);
 
-// The rows the list shows for the phones read: every month's peak minutes count with the number
-// their text starts with.
-QList<UserRow> userRows(const QList<store::phones::UserListed> &phones,
-                        const QList<store::usage::Peak> &peaks, const QSet<QString> &withOpenProblem);
+// The peak minutes of a phone's months, summed: each counts with the number its text starts with.
+struct PeakSum
+{
+    long double peak = 0; // the widest sum: peaks near the largest double stay finite
+    int months = 0;
+};
+using PeakSums = QHash<QString, PeakSum>; // by phone key
+void addPeak(PeakSums &sums, const QString &phoneid, const QString &peak);
+
+// The rows the list shows for the phones read.
+QList<UserRow> userRows(const QList<store::phones::UserListed> &phones, const PeakSums &peaks,
+                        const QSet<QString> &withOpenProblem);
 
 // The average peak column's text: the average at one decimal, a tie to the even digit; "NA" with
 // no month, and for an average no figure can show.

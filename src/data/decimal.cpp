@@ -1,5 +1,6 @@
 #include "data/decimal.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -23,9 +24,9 @@ Decimal::Decimal(bool negative, std::string digits, long point)
         m_point = 0;
         return;
     }
-    m_digits.erase(0, first);
-    m_point -= long(first);
     m_digits.erase(m_digits.find_last_not_of('0') + 1);
+    if (first > 0) m_digits.erase(0, first);
+    m_point -= long(first);
 }
 
 Decimal Decimal::of(double value)
@@ -42,10 +43,9 @@ Decimal Decimal::of(double value)
     return Decimal(negative, std::move(digits), std::atol(p + 1) + 1);
 }
 
-Decimal Decimal::fromDigits(bool negative, const std::string &whole, const std::string &fraction,
-                            long exponent)
+Decimal Decimal::fromDigits(bool negative, std::string digits, long point)
 {
-    return Decimal(negative, whole + fraction, long(whole.size()) + exponent);
+    return Decimal(negative, std::move(digits), point);
 }
 
 Decimal Decimal::rounded(int decimals, Tie tie) const
@@ -82,7 +82,43 @@ Decimal Decimal::rounded(int decimals, Tie tie) const
 double Decimal::toDouble() const
 {
     if (isZero()) return 0.0;
-    const std::string s = (m_negative ? "-0." : "0.") + m_digits + "e" + std::to_string(m_point);
+    // Up to 15 digits and a power of ten up to 22 are doubles exactly, so one multiplication or
+    // division of the two is the correctly rounded result, as strtod gives it.
+    const long n = long(m_digits.size());
+    const long scale = m_point - n;
+    if (n <= 15 && scale >= -22 && scale <= 22) {
+        static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        long long mantissa = 0;
+        for (const char d : m_digits)
+            mantissa = mantissa * 10 + (d - '0');
+        const double m = double(mantissa); // exact: below 10^15
+        const double v = scale >= 0 ? m * powers[scale] : m / powers[-scale];
+        return m_negative ? -v : v;
+    }
+    // The plainest text strtod reads: the point among the digits where it falls there, else an
+    // exponent. Most figures need no allocation.
+    constexpr long plainZeros = 20; // a point this far off the digits is still written plainly
+    std::string s = m_negative ? "-" : "";
+    if (m_point >= 0 && m_point <= n) {
+        s.append(m_digits, 0, size_t(m_point));
+        s.push_back('.');
+        s.append(m_digits, size_t(m_point), std::string::npos);
+    } else if (m_point > n && m_point - n <= plainZeros) {
+        s += m_digits;
+        s.append(size_t(m_point - n), '0');
+    } else if (m_point < 0 && -m_point <= plainZeros) {
+        s += "0.";
+        s.append(size_t(-m_point), '0');
+        s += m_digits;
+    } else {
+        s += "0.";
+        s += m_digits;
+        char exponent[24] = {'e'};
+        *std::to_chars(exponent + 1, exponent + sizeof exponent - 1, m_point).ptr = '\0';
+        s += exponent;
+    }
     const double v = std::strtod(s.c_str(), nullptr);
     return v == 0.0 ? 0.0 : v;
 }
@@ -101,18 +137,6 @@ std::string Decimal::fixed(int decimals) const
 }
 
 namespace scan {
-
-void skipBlanks(const QString &text, int &at)
-{
-    while (at < text.size() && isBlank(text[at]))
-        ++at;
-}
-
-bool sign(const QString &text, int &at)
-{
-    if (at >= text.size() || (text[at] != QLatin1Char('+') && text[at] != QLatin1Char('-'))) return false;
-    return text[at++] == QLatin1Char('-');
-}
 
 std::optional<long> exponent(const QString &text, int &at, Blanks blanks)
 {

@@ -14,10 +14,9 @@ class Decimal
 public:
     // The 15-significant-digit decimal form of a finite value; any other value is zero.
     static Decimal of(double value);
-    // The number written with these ASCII digits before and after the point, times ten to the
-    // power of `exponent`.
-    static Decimal fromDigits(bool negative, const std::string &whole, const std::string &fraction,
-                              long exponent);
+    // The number written with these ASCII digits, its decimal point `point` places after the
+    // first of them (before it when negative; leading zeros count).
+    static Decimal fromDigits(bool negative, std::string digits, long point);
 
     bool isZero() const { return m_digits.empty(); }
     bool negative() const { return m_negative; }
@@ -57,9 +56,17 @@ inline bool isDigit(QChar c)
 }
 
 // Moves `at` past the blanks that stand there.
-void skipBlanks(const QString &text, int &at);
+inline void skipBlanks(const QString &text, int &at)
+{
+    while (at < text.size() && isBlank(text[at]))
+        ++at;
+}
 // Moves `at` past a "+" or "-" that stands there; true for a "-".
-bool sign(const QString &text, int &at);
+inline bool sign(const QString &text, int &at)
+{
+    if (at >= text.size() || (text[at] != QLatin1Char('+') && text[at] != QLatin1Char('-'))) return false;
+    return text[at++] == QLatin1Char('-');
+}
 
 enum class Blanks { Skipped, Refused };
 // The exponent whose "E" or "e" stands at `at`: an optional sign, then digits (with blanks

@@ -85,7 +85,7 @@ std::optional<QString> amountUnder(const QString &typed, const QLocale &locale)
     }
     if (i != n) return std::nullopt;
 
-    const Decimal amount = Decimal::fromDigits(negative, whole, fraction, exponent);
+    const Decimal amount = Decimal::fromDigits(negative, whole + fraction, long(whole.size()) + exponent);
     if (amount.point() > maxWholeDigits) return std::nullopt;
     // A half cent or more goes away from zero, decided on the digits typed.
     return QString::fromStdString(amount.rounded(2, Decimal::Tie::AwayFromZero).fixed(2));

@@ -16,26 +16,27 @@ double LeadingNumber(const QString &text)
     const int n = text.size();
     scan::skipBlanks(text, i);
     const bool negative = scan::sign(text, i);
-    std::string whole, fraction;
-    bool point = false;
+    std::string digits;
+    long wholeDigits = -1; // until the point
     for (;;) {
         scan::skipBlanks(text, i);
         if (i < n && isDigit(text[i])) {
-            (point ? fraction : whole).push_back(char(text[i].unicode()));
+            digits.push_back(char(text[i].unicode()));
             ++i;
-        } else if (!point && i < n && text[i] == QLatin1Char('.')) {
-            point = true;
+        } else if (wholeDigits < 0 && i < n && text[i] == QLatin1Char('.')) {
+            wholeDigits = long(digits.size());
             ++i;
         } else {
             break;
         }
     }
-    if (whole.empty() && fraction.empty()) return 0.0;
+    if (digits.empty()) return 0.0;
+    if (wholeDigits < 0) wholeDigits = long(digits.size());
     // An exponent counts only when a digit follows the "E" (and its sign).
     long exponent = 0;
     if (i < n && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E')))
         exponent = scan::exponent(text, i, scan::Blanks::Skipped).value_or(0);
-    const double v = Decimal::fromDigits(negative, whole, fraction, exponent).toDouble();
+    const double v = Decimal::fromDigits(negative, std::move(digits), wholeDigits + exponent).toDouble();
     return std::isfinite(v) ? v : 0.0;
 }
 

@@ -21,14 +21,13 @@ bool monthStored(data::Connection &c, const QString &companyId, const QString &m
                .toLongLong() > 0;
 }
 
-QList<Peak> peaks(data::Connection &c, const phones::Selection &phones)
+void forEachPeak(data::Connection &c, const phones::Selection &phones,
+                 const std::function<void(const QString &phoneid, const QString &peak)> &take)
 {
     QSqlQuery q =
         c.exec(QStringLiteral("SELECT phoneid, peak FROM Usage WHERE ") + phones.refersTo(), {phones.bind()});
-    QList<Peak> out;
     while (q.next())
-        out << Peak{q.value(0).toString(), q.value(1).toString()};
-    return out;
+        take(q.value(0).toString(), q.value(1).toString());
 }
 
 void removeFor(data::Connection &c, const phones::Selection &phones)

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace data {
 class Connection;
 }
@@ -25,13 +27,10 @@ QString put(data::Connection &c, const QString &kept, const Row &row);
 // Whether any phone of the company has minutes stored for the month and year (all as text).
 bool monthStored(data::Connection &c, const QString &companyId, const QString &month, const QString &year);
 
-struct Peak
-{
-    QString phoneid;
-    QString peak; // as entered
-};
-// The peak minutes of every month stored for the selected phones.
-QList<Peak> peaks(data::Connection &c, const phones::Selection &phones);
+// The peak minutes (as entered) of every month stored for the selected phones, handed over row by
+// row as they are read: a large account's months are summed without being kept.
+void forEachPeak(data::Connection &c, const phones::Selection &phones,
+                 const std::function<void(const QString &phoneid, const QString &peak)> &take);
 
 // Deletes the rows of the selected phones.
 void removeFor(data::Connection &c, const phones::Selection &phones);
