@@ -51,12 +51,15 @@ bench::Row load(bench::Run &run)
         run.paired(
             [&] {
                 run.closeWindows();
-                w = ui::openWindow<Expense>();
+                // As the main window opens it; the bench runs the load itself.
+                ui::PhoneContext phone;
+                phone.CoID = run.db.ledgerCoId;
+                phone.AccID = run.db.ledgerAccId;
+                phone.PhoneID = run.db.ledgerPhoneId;
+                phone.Alias = QStringLiteral("Ledger Phone");
+                w = Expense::openFor(phone);
+                w->findChild<QTimer *>(QStringLiteral("Timer1"))->stop();
                 bench::showAndSettle(w);
-                ui::setHolder(w, QStringLiteral("CoID"), run.db.ledgerCoId);
-                ui::setHolder(w, QStringLiteral("AccID"), run.db.ledgerAccId);
-                ui::setHolder(w, QStringLiteral("PhoneID"), run.db.ledgerPhoneId);
-                w->findChild<QTimer *>(QStringLiteral("Timer1"))->stop(); // the bench runs the load itself
             },
             [&] {
                 auto *lines = w->findChild<QListWidget *>(QStringLiteral("List1"));

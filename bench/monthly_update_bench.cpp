@@ -61,11 +61,11 @@ bench::Row load(bench::Run &run)
         run.paired(
             [&] {
                 run.closeWindows();
-                w = ui::openWindow<MoUpdate>();
+                // As the main window opens it; the bench runs the load itself.
+                w = MoUpdate::openFor(
+                    {run.db.coId, run.db.accId, QStringLiteral("Bench Co"), QStringLiteral("100-200")});
+                w->findChild<QTimer *>(QStringLiteral("Timer1"))->stop();
                 bench::showAndSettle(w);
-                ui::setHolder(w, QStringLiteral("id"), run.db.coId);
-                ui::setHolder(w, QStringLiteral("acntid"), run.db.accId);
-                w->findChild<QTimer *>(QStringLiteral("Timer1"))->stop(); // the bench runs the load itself
             },
             [&] {
                 const double ms = bench::untilPainted(

@@ -112,10 +112,7 @@ QImage companyStep()
 
 QImage aliasStep()
 {
-    Aliases *w = ui::openWindow<Aliases>();
-    ui::setHolder(w, QStringLiteral("Label36"), QStringLiteral("3"));
-    ui::setHolder(w, QStringLiteral("Label37"), QStringLiteral("Northwind Supply"));
-    w->show();
+    Aliases *w = Aliases::open(QString(), QString(), QStringLiteral("3"), QStringLiteral("Northwind Supply"));
     w->adjustSize();
     settle(100); // the step's opening tick
     return picture(w, {{{"GroupID", "SubPhoneID"}},

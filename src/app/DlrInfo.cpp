@@ -1,8 +1,8 @@
 #include "app/DlrInfo.h"
 #include "ui_DlrInfo.h"
 
-#include "app/dealer_records.h"
 #include "data/database.h"
+#include "store/dealer.h"
 #include "ui_common/dialogs.h"
 #include "ui_common/failure.h"
 
@@ -16,9 +16,10 @@ DlrInfo::~DlrInfo() = default;
 
 void DlrInfo::Form_Load()
 {
-    std::optional<app::DealerInfo> dealer;
+    std::optional<store::dealer::Row> dealer;
     try {
-        dealer = app::readFirstDealer();
+        data::Connection c = data::Connection::local();
+        dealer = store::dealer::first(c);
     } catch (const data::Error &e) {
         ui::ShowFailure(e, QStringLiteral("Unable To Read The Dealer Information..."));
         return;

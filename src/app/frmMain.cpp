@@ -1,22 +1,20 @@
 #include "app/frmMain.h"
 
 #include "app/main_commands.h"
-#include "app/main_window_api.h"
-#include "app/main_window_records.h"
 #include "app/removal_records.h"
 #include "data/database.h"
 #include "data/settings.h"
-#include "setup/AddAccount.h"
-#include "setup/AddNewUser.h"
 #include "setup/Company.h"
 #include "ui_common/column_scroll.h"
 #include "ui_common/dialogs.h"
+#include "ui_common/failure.h"
+#include "ui_common/fonts.h"
+#include "ui_common/please_wait.h"
 #include "ui_common/program.h"
 #include "ui_common/timers.h"
 #include "ui_common/typed_combo.h"
 #include "ui_common/window_registry.h"
 
-#include "ui_common/failure.h"
 #include "ui_frmMain.h"
 
 #include <QIcon>
@@ -46,25 +44,6 @@ const Picture kPictures[] = {
     {"Image1", "MessageCenter", "message_center"},
 };
 
-void initToolbarPictures();
-
-} // namespace
-
-// The toolbar pictures live in a resource of the static core library, registered by hand.
-static void registerToolbarResource()
-{
-    Q_INIT_RESOURCE(toolbar);
-}
-
-namespace {
-void initToolbarPictures()
-{
-    static const bool done = [] {
-        registerToolbarResource();
-        return true;
-    }();
-    Q_UNUSED(done);
-}
 } // namespace
 
 frmMain::frmMain() : QMainWindow(nullptr), ui(std::make_unique<Ui::frmMain>())
@@ -75,12 +54,8 @@ frmMain::frmMain() : QMainWindow(nullptr), ui(std::make_unique<Ui::frmMain>())
 
     ui->Label14->setText(data::settings::helpSiteAddress());
     ui->List12->setStyleSheet(QStringLiteral("QListWidget { color: red; }"));
-    // The .ui holds whole points only.
-    for (QLabel *heading : {ui->Label4, ui->Label5, ui->Label6, ui->Label8}) {
-        QFont f = heading->font();
-        f.setPointSizeF(9.75);
-        heading->setFont(f);
-    }
+    for (QLabel *heading : {ui->Label4, ui->Label5, ui->Label6, ui->Label8})
+        ui::setPointSize(heading, 9.75);
     for (QListWidget *bold : {ui->List2, ui->List3}) {
         QFont f = bold->font();
         f.setBold(true);
@@ -108,7 +83,6 @@ frmMain::frmMain() : QMainWindow(nullptr), ui(std::make_unique<Ui::frmMain>())
     connect(ui->Combo2, qOverload<int>(&QComboBox::activated), this, &frmMain::Combo2_Click);
     wireCommands();
 
-    initToolbarPictures();
     for (const Picture &p : kPictures) {
         auto *image = findChild<QToolButton *>(QLatin1String(p.image));
         auto *action = findChild<QAction *>(QLatin1String(p.action));
@@ -117,12 +91,25 @@ frmMain::frmMain() : QMainWindow(nullptr), ui(std::make_unique<Ui::frmMain>())
         connect(image, &QToolButton::clicked, action, &QAction::trigger);
     }
 
+    // The windows below the hub reach it through the link: its context and its refresh.
+    ui::registerMainWindow(this, &m_context);
+    connect(&ui::MainWindowNotifier::instance(), &ui::MainWindowNotifier::refreshRequested, this,
+            &frmMain::requestRefresh);
+
     adjustSize();
     setFixedSize(sizeHint());
     Timer3.start();
 }
 
 frmMain::~frmMain() = default;
+
+frmMain *frmMain::openForStart()
+{
+    frmMain *main = ui::openWindow<frmMain>();
+    main->setCoId(QStringLiteral("0"));
+    main->setAccId(QStringLiteral("0"));
+    return main;
+}
 
 void frmMain::wireCommands()
 {
@@ -134,10 +121,7 @@ void frmMain::wireCommands()
     wire(ui->FileExit, &frmMain::FileExit_Click);
     wire(ui->Refresh, &frmMain::Refresh_Click);
     wire(ui->RemoveUser, &frmMain::RemoveUser_Click);
-    wire(ui->AddUser, &frmMain::AddUser_Click);
-    wire(ui->EditUser, &frmMain::EditUser_Click);
     wire(ui->AddCompany, &frmMain::AddCompany_Click);
-    wire(ui->AdditionalAccount, &frmMain::AdditionalAccount_Click);
     wire(ui->RemoveCo, &frmMain::RemoveCo_Click);
     wire(ui->RemoveAcc, &frmMain::RemoveAcc_Click);
 
@@ -154,21 +138,25 @@ void frmMain::wireCommands()
             action->setEnabled(false);
 }
 
-QString frmMain::coId() const
+void frmMain::setCoId(const QString &value)
 {
-    return ui->Label16->text();
+    m_context.CoID = value;
+    ui->Label16->setText(value);
 }
-QString frmMain::accId() const
+void frmMain::setAccId(const QString &value)
 {
-    return ui->Label18->text();
+    m_context.AccID = value;
+    ui->Label18->setText(value);
 }
-QString frmMain::company() const
+void frmMain::setCompany(const QString &value)
 {
-    return ui->Label10->text();
+    m_context.Company = value;
+    ui->Label10->setText(value);
 }
-QString frmMain::account() const
+void frmMain::setAccount(const QString &value)
 {
-    return ui->Label12->text();
+    m_context.Account = value;
+    ui->Label12->setText(value);
 }
 
 int frmMain::selectedRow() const
@@ -186,13 +174,13 @@ QString frmMain::selectedAlias() const
 QString frmMain::selectedPhoneId() const
 {
     const int row = selectedRow();
-    return row < 0 || row >= ui->List9->count() ? QString() : ui->List9->item(row)->text();
+    return row < 0 || row >= m_rows.size() ? QString() : m_rows.at(row).phoneId;
 }
 
 QString frmMain::selectedGroupMark() const
 {
     const int row = selectedRow();
-    return row < 0 || row >= ui->List8->count() ? QString() : ui->List8->item(row)->text();
+    return row < 0 || row >= m_rows.size() ? QString() : m_rows.at(row).group;
 }
 
 void frmMain::requestRefresh()
@@ -207,16 +195,35 @@ QList<QListWidget *> frmMain::userColumns() const
 
 void frmMain::clearUserList()
 {
+    m_rows.clear();
     for (QListWidget *column : userColumns())
         column->clear();
 }
 
 void frmMain::clearAccountFacts()
 {
-    ui->Label18->clear();
-    ui->Label12->clear();
+    setAccId(QString());
+    setAccount(QString());
     ui->Label3->clear();
     ui->Label17->clear();
+}
+
+void frmMain::addCompanies(const QList<store::companies::Listed> &companies)
+{
+    for (const store::companies::Listed &co : companies) {
+        m_companies << co;
+        ui->Combo1->addItem(co.name);
+        ui->List5->addItem(co.id);
+    }
+}
+
+void frmMain::addAccounts(const QList<store::accounts::Listed> &accounts)
+{
+    for (const store::accounts::Listed &acc : accounts) {
+        m_accounts << acc;
+        ui->Combo2->addItem(acc.account);
+        ui->List13->addItem(acc.id);
+    }
 }
 
 void frmMain::Timer3_Timer()
@@ -229,40 +236,35 @@ void frmMain::FillMainWindow()
 {
     try {
         data::Connection c = data::Connection::local();
-        const QList<app::CompanyItem> companies = app::readCompanies(c);
+        const QList<store::companies::Listed> companies =
+            store::companies::list(c, store::companies::Order::ByName);
         if (companies.isEmpty()) {
             ui->Combo1->setEditText(QString());
             ui->Combo2->setEditText(QString());
-            ui->Label16->clear();
-            ui->Label10->clear();
+            setCoId(QString());
+            setCompany(QString());
             clearAccountFacts();
             return;
         }
-        for (const app::CompanyItem &co : companies) {
-            ui->Combo1->addItem(co.name);
-            ui->List5->addItem(co.id);
-        }
+        addCompanies(companies);
         ui->Combo1->setEditText(companies.first().name);
-        ui->Label16->setText(ui->List5->item(0)->text());
+        setCoId(m_companies.first().id);
 
-        const QList<app::AccountItem> accounts = app::readAccounts(c, coId());
-        ui->Label10->setText(ui->Combo1->itemText(0));
+        const QList<store::accounts::Listed> accounts = store::accounts::forCompany(c, coId());
+        setCompany(ui->Combo1->itemText(0));
         if (accounts.isEmpty()) {
             ui->Combo2->setEditText(QString());
             clearAccountFacts();
             return;
         }
-        for (const app::AccountItem &acc : accounts) {
-            ui->Combo2->addItem(acc.account);
-            ui->List13->addItem(acc.id);
-        }
+        addAccounts(accounts);
         ui->Combo2->setEditText(accounts.first().account);
         ui->Label3->setText(accounts.first().billcycle);
         ui->Label17->setText(accounts.first().service);
-        ui->Label18->setText(ui->List13->item(0)->text());
-        ui->Label12->setText(ui->Combo2->itemText(0));
+        setAccId(m_accounts.first().id);
+        setAccount(ui->Combo2->itemText(0));
 
-        FillUserList(app::readUserRows(c, accId(), app::PhoneOrder::ByGroup));
+        FillUserList(app::readUserRows(c, accId(), store::phones::Order::ByGroup));
     } catch (const data::Error &e) {
         ui::ShowFailure(e, QStringLiteral("The Companies And Accounts Could Not Be Read..."));
     }
@@ -271,6 +273,7 @@ void frmMain::FillMainWindow()
 void frmMain::FillUserList(const QList<app::UserRow> &rows)
 {
     for (const app::UserRow &r : rows) {
+        m_rows << r;
         ui->List1->addItem(r.alias);
         ui->List3->addItem(r.phonenumber);
         ui->List4->addItem(r.dcid);
@@ -285,18 +288,16 @@ void frmMain::FillUserList(const QList<app::UserRow> &rows)
 
 void frmMain::Combo1_Click(int index)
 {
-    if (index < 0 || index >= ui->List5->count()) return;
-    app::ShowPleaseWait(QStringLiteral("Filtering Users..."), app::PleaseWaitClosing::SelfClosing, true);
-    ui->Label16->setText(ui->List5->item(index)->text());
-    ui->Label10->setText(ui->Combo1->itemText(index));
+    if (index < 0 || index >= m_companies.size()) return;
+    ui::ShowPleaseWait(QStringLiteral("Filtering Users..."), ui::PleaseWaitClosing::SelfClosing, true);
+    setCoId(m_companies.at(index).id);
+    setCompany(ui->Combo1->itemText(index));
     ui->Combo2->clear();
     ui->List13->clear();
+    m_accounts.clear();
     try {
         data::Connection c = data::Connection::local();
-        for (const app::AccountItem &acc : app::readAccounts(c, coId())) {
-            ui->Combo2->addItem(acc.account);
-            ui->List13->addItem(acc.id);
-        }
+        addAccounts(store::accounts::forCompany(c, coId()));
     } catch (const data::Error &e) {
         ui::ShowFailure(e, QStringLiteral("The Accounts Of This Company Could Not Be Read..."));
     }
@@ -313,20 +314,20 @@ void frmMain::Combo1_Click(int index)
 
 void frmMain::Combo2_Click(int index)
 {
-    if (index < 0 || index >= ui->List13->count()) return;
-    app::ShowPleaseWait(QStringLiteral("Filtering Users..."), app::PleaseWaitClosing::SelfClosing, true);
-    ui->Label18->setText(ui->List13->item(index)->text());
+    if (index < 0 || index >= m_accounts.size()) return;
+    ui::ShowPleaseWait(QStringLiteral("Filtering Users..."), ui::PleaseWaitClosing::SelfClosing, true);
+    setAccId(m_accounts.at(index).id);
     const QString chosen = ui->Combo2->itemText(index);
     clearUserList();
     try {
         data::Connection c = data::Connection::local();
-        if (const auto acc = app::readAccount(c, accId())) {
+        if (const auto acc = store::accounts::listed(c, accId())) {
             ui->Combo2->setEditText(acc->account);
             ui->Label3->setText(acc->billcycle);
             ui->Label17->setText(acc->service);
         }
-        ui->Label12->setText(chosen);
-        FillUserList(app::readUserRows(c, accId(), app::PhoneOrder::AsStored));
+        setAccount(chosen);
+        FillUserList(app::readUserRows(c, accId(), store::phones::Order::AsStored));
     } catch (const data::Error &e) {
         ui::ShowFailure(e, QStringLiteral("The Users Of This Account Could Not Be Read..."));
     }
@@ -335,11 +336,13 @@ void frmMain::Combo2_Click(int index)
 void frmMain::Timer1_Timer()
 {
     Timer1.stop();
-    app::ShowPleaseWait(QStringLiteral("Refreshing..."), app::PleaseWaitClosing::SelfClosing, false);
+    ui::ShowPleaseWait(QStringLiteral("Refreshing..."), ui::PleaseWaitClosing::SelfClosing, false);
     ui->Combo1->clear();
     ui->Combo2->clear();
     ui->List5->clear();
     ui->List13->clear();
+    m_companies.clear();
+    m_accounts.clear();
     clearUserList();
     Timer3.start();
 }
@@ -365,49 +368,30 @@ bool frmMain::RequireSelectedUser()
     return true;
 }
 
+bool frmMain::guardPasses(app::Guard guard)
+{
+    if (guard == app::Guard::None) return true;
+    if (!RequireSelectedUser()) return false;
+    if (guard == app::Guard::GroupedUser && selectedGroupMark() == QLatin1String("-")) {
+        ui::ShowMessage(QStringLiteral("Please Select A Grouped User..."));
+        return false;
+    }
+    return true;
+}
+
+ui::PhoneContext frmMain::commandContext() const
+{
+    ui::PhoneContext context;
+    static_cast<ui::MainContext &>(context) = m_context;
+    context.PhoneID = selectedPhoneId();
+    context.Alias = selectedAlias();
+    context.GroupMark = selectedGroupMark();
+    return context;
+}
+
 void frmMain::runCommand(const app::Command &command)
 {
-    if (command.guard != app::Guard::None) {
-        if (!RequireSelectedUser()) return;
-        if (command.guard == app::Guard::GroupedUser && selectedGroupMark() == QLatin1String("-")) {
-            ui::ShowMessage(QStringLiteral("Please Select A Grouped User..."));
-            return;
-        }
-    }
-    // The values are copied now: the opened window keeps them whatever the main window does next.
-    QList<QPair<QString, QString>> copies;
-    for (const app::HolderCopy &h : command.holders) {
-        QString value;
-        switch (h.value) {
-        case app::ContextValue::CoID:
-            value = coId();
-            break;
-        case app::ContextValue::AccID:
-            value = accId();
-            break;
-        case app::ContextValue::Company:
-            value = company();
-            break;
-        case app::ContextValue::Account:
-            value = account();
-            break;
-        case app::ContextValue::AccountWithPrefix:
-            value = QStringLiteral("Acc. #: ") + account();
-            break;
-        case app::ContextValue::PhoneID:
-            value = selectedPhoneId();
-            break;
-        case app::ContextValue::Alias:
-            value = selectedAlias();
-            break;
-        }
-        copies << qMakePair(QString::fromLatin1(h.holder), value);
-    }
-    QWidget *target = command.open();
-    if (command.order == app::HolderOrder::ShowFirst) ui::bringToFront(target);
-    for (const auto &[holder, value] : copies)
-        ui::setHolder(target, holder, value);
-    if (command.order == app::HolderOrder::HoldersFirst) ui::bringToFront(target);
+    if (guardPasses(command.guard)) command.open(commandContext());
 }
 
 void frmMain::FileExit_Click()
@@ -433,11 +417,11 @@ void frmMain::RemoveUser_Click()
         app::removeUser(phoneId);
     } catch (const data::Error &e) {
         ui::ShowFailure(e, QStringLiteral("The User Could Not Be Removed, Nothing Was Deleted..."));
-        app::RefreshMainWindow();
+        ui::RefreshMainWindow();
         return;
     }
     ui::ShowMessage(QStringLiteral("User has been deleted!"));
-    app::RefreshMainWindow();
+    ui::RefreshMainWindow();
 }
 
 void frmMain::removeCurrent(const QString &key, const QString &refusal, const QString &question,
@@ -453,7 +437,7 @@ void frmMain::removeCurrent(const QString &key, const QString &refusal, const QS
     } catch (const data::Error &e) {
         ui::ShowFailure(e, failure);
     }
-    app::RefreshMainWindow();
+    ui::RefreshMainWindow();
 }
 
 void frmMain::RemoveCo_Click()
@@ -472,27 +456,9 @@ void frmMain::RemoveAcc_Click()
                   QStringLiteral("The Account Could Not Be Removed, Nothing Was Deleted..."));
 }
 
-void frmMain::AddUser_Click()
-{
-    AddNewUser::openForAdd(accId(), coId());
-}
-
-void frmMain::EditUser_Click()
-{
-    if (!RequireSelectedUser()) return;
-    AddNewUser::openForEdit(accId(), coId(), selectedPhoneId());
-}
-
 void frmMain::AddCompany_Click()
 {
     // The whole set-up wizard runs; its closing window brings the main window back.
     ui::bringToFront(ui::openWindow<Company>());
     close();
-}
-
-void frmMain::AdditionalAccount_Click()
-{
-    AddAccount *w = ui::openWindow<AddAccount>();
-    w->preselectCompany(coId());
-    ui::bringToFront(w);
 }

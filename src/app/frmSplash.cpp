@@ -4,8 +4,10 @@
 #include "data/database.h"
 #include "data/settings.h"
 #include "setup/Company.h"
+#include "store/companies.h"
 #include "ui_common/dialogs.h"
 #include "ui_common/failure.h"
+#include "ui_common/fonts.h"
 #include "ui_common/program.h"
 #include "ui_common/timers.h"
 #include "ui_common/window_registry.h"
@@ -16,9 +18,7 @@ frmSplash::frmSplash()
     : QWidget(nullptr, Qt::Dialog | Qt::FramelessWindowHint), ui(std::make_unique<Ui::frmSplash>())
 {
     ui->setupUi(this);
-    QFont title = ui->heading->font();
-    title.setPointSizeF(15.75);
-    ui->heading->setFont(title);
+    ui::setPointSize(ui->heading, 15.75);
     // The slogan stands on two lines: the window is at least as wide as the narrowest wrap of it
     // into two.
     const QString slogan = ui->Label2->text();
@@ -48,13 +48,12 @@ void frmSplash::Timer1_Timer()
     try {
         data::createWorkingFileIfMissing(); // the first run's embedded database
         data::Connection c = data::Connection::local();
-        companies = c.scalar(QStringLiteral("SELECT COUNT(*) FROM Company")).toInt();
+        companies = store::companies::count(c);
     } catch (const data::Error &e) {
         // Not a first run: the set-up could store nothing in a database that cannot be opened.
-        const QString source = data::settings::localDriver() == QLatin1String("QODBC")
-                                   ? data::settings::localDataSource()
-                                   : data::settings::localFile();
-        ui::ShowFailure(e, QStringLiteral("The Data Source %1 Cannot Be Opened...").arg(source));
+        ui::ShowFailure(
+            e,
+            QStringLiteral("The Data Source %1 Cannot Be Opened...").arg(data::settings::localSourceName()));
         close();
         ui::endProgram();
         return;
@@ -66,9 +65,7 @@ void frmSplash::Timer1_Timer()
         return;
     }
 
-    frmMain *main = ui::openWindow<frmMain>();
-    ui::setHolder(main, QStringLiteral("Label16"), QStringLiteral("0"));
-    ui::setHolder(main, QStringLiteral("Label18"), QStringLiteral("0"));
+    frmMain::openForStart();
     Timer2.start();
 }
 

@@ -1,46 +1,38 @@
 #include "app/main_commands.h"
 
 #include "app/DlrInfo.h"
-#include "app/FrmTerminology.h"
 #include "app/PrgrmInfo.h"
 #include "monthly/Expense.h"
 #include "monthly/MoUpdate.h"
 #include "monthly/Repairs.h"
+#include "setup/AddAccount.h"
+#include "setup/AddNewUser.h"
+#include "ui_common/FrmTerminology.h"
 #include "ui_common/window_registry.h"
 
 namespace app {
 
 namespace {
-template <class T> QWidget *opener()
+// A window that takes nothing from the main window: shown, or brought to the front.
+template <class T> void showOnly(const ui::PhoneContext &)
 {
-    return ui::openWindow<T>();
+    ui::bringToFront(ui::openWindow<T>());
 }
 } // namespace
 
 const QList<Command> &openingCommands()
 {
+    using C = const ui::PhoneContext &;
     static const QList<Command> all = {
-        {"Repair",
-         Guard::SelectedUser,
-         &opener<Repairs>,
-         {{"Label5", ContextValue::CoID},
-          {"Label8", ContextValue::AccID},
-          {"Label4", ContextValue::PhoneID},
-          {"Label3", ContextValue::Alias}},
-         HolderOrder::HoldersFirst},
-        {"MnuExpense",
-         Guard::SelectedUser,
-         &opener<Expense>,
-         {{"CoID", ContextValue::CoID}, {"AccID", ContextValue::AccID}, {"PhoneID", ContextValue::PhoneID}},
-         HolderOrder::HoldersFirst},
-        {"MonthlyUpdate",
-         Guard::None,
-         &opener<MoUpdate>,
-         {{"id", ContextValue::CoID}, {"acntid", ContextValue::AccID}},
-         HolderOrder::HoldersFirst},
-        {"Terminology", Guard::None, &opener<FrmTerminology>, {}, HolderOrder::ShowFirst},
-        {"DlrInformation", Guard::None, &opener<DlrInfo>, {}, HolderOrder::ShowFirst},
-        {"DealerInformation", Guard::None, &opener<PrgrmInfo>, {}, HolderOrder::ShowFirst},
+        {"AddUser", Guard::None, [](C c) { AddNewUser::openForAdd(c.AccID, c.CoID); }},
+        {"EditUser", Guard::SelectedUser, [](C c) { AddNewUser::openForEdit(c.AccID, c.CoID, c.PhoneID); }},
+        {"AdditionalAccount", Guard::None, [](C c) { AddAccount::openFor(c); }},
+        {"Repair", Guard::SelectedUser, [](C c) { Repairs::openFor(c); }},
+        {"MnuExpense", Guard::SelectedUser, [](C c) { Expense::openFor(c); }},
+        {"MonthlyUpdate", Guard::None, [](C c) { MoUpdate::openFor(c); }},
+        {"Terminology", Guard::None, &showOnly<FrmTerminology>},
+        {"DlrInformation", Guard::None, &showOnly<DlrInfo>},
+        {"DealerInformation", Guard::None, &showOnly<PrgrmInfo>},
     };
     return all;
 }

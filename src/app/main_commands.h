@@ -1,33 +1,29 @@
 #pragma once
 
-#include <QList>
-#include <QWidget>
+#include "ui_common/main_window_link.h"
 
-// A main-window command that opens a window: its guard, its target, the context values it copies
-// into the target's holders, and whether the target is shown before or after they are written.
-// The copy is a snapshot: later changes in the main window do not reach the opened window.
+#include <QList>
+
+// The main window's commands that open a window, one row each: the menu entry, its guard, and
+// the opened window's typed opener, called with the main window's context and selected user as
+// they are at that moment. The opener writes the window's holders itself; what it is handed is a
+// snapshot, so later changes in the main window do not reach the opened window.
 namespace app {
 
-enum class Guard { None, SelectedUser, GroupedUser };
-enum class ContextValue { CoID, AccID, Company, Account, AccountWithPrefix, PhoneID, Alias };
-enum class HolderOrder { HoldersFirst, ShowFirst };
-
-struct HolderCopy
-{
-    const char *holder;
-    ContextValue value;
+enum class Guard {
+    None,
+    SelectedUser, // "Please Select A User..." without a selected row
+    GroupedUser,  // and "Please Select A Grouped User..." for a phone of its own plan
 };
 
 struct Command
 {
     const char *action; // the menu entry's object name
     Guard guard;
-    QWidget *(*open)(); // creates the target or gives the live one
-    QList<HolderCopy> holders;
-    HolderOrder order;
+    void (*open)(const ui::PhoneContext &context);
 };
 
-// The commands that open a window, each as one row.
+// The commands that open a window, each as one row. A menu entry with no row stays disabled.
 const QList<Command> &openingCommands();
 
 } // namespace app

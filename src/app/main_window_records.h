@@ -1,29 +1,19 @@
 #pragma once
 
-#include "data/database.h"
+#include "store/phones.h"
 
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
-#include <optional>
+namespace data {
+class Connection;
+}
 
-// What the main window reads: companies, accounts and the user list of one account with its
-// figures (group position, open-problem mark, average peak minutes).
+// The main window's user list: each phone of an account with its figures (group mark,
+// open-problem mark, average peak minutes).
 namespace app {
-
-struct CompanyItem
-{
-    QString id;
-    QString name;
-};
-
-struct AccountItem
-{
-    QString id;
-    QString account;
-    QString billcycle;
-    QString service;
-};
 
 struct UserRow
 {
@@ -36,19 +26,23 @@ struct UserRow
     QString avgPeak; // NumberText of the average at one decimal, or "NA"
 };
 
-// Every company, by name.
-QList<CompanyItem> readCompanies(data::Connection &c);
-// The accounts of a company, in the order they were added.
-QList<AccountItem> readAccounts(data::Connection &c, const QString &companyId);
-// One account by its key.
-std::optional<AccountItem> readAccount(data::Connection &c, const QString &accountId);
+// The user list of an account, by group and sub-phone (as text) or as stored. Three statements
+// for the whole account rather than two per phone.
+QList<UserRow> readUserRows(data::Connection &c, const QString &accountId, store::phones::Order order);
 
-enum class PhoneOrder { ByGroup, AsStored };
-// The phones of an account with their figures, by group and sub-phone (as text) or as stored.
-QList<UserRow> readUserRows(data::Connection &c, const QString &accountId, PhoneOrder order);
+// The peak minutes of a phone's months, summed: each counts with the number its text starts with.
+struct PeakSum
+{
+    long double peak = 0; // the widest sum: peaks near the largest double stay finite
+    int months = 0;
+};
+using PeakSums = QHash<QString, PeakSum>; // by phone key
+void addPeak(PeakSums &sums, const QString &phoneid, const QString &peak);
 
-// The group column's text for a phone.
-QString groupMark(const QString &groupId, const QString &subPhoneId);
+// The rows the list shows for the phones read.
+QList<UserRow> userRows(const QList<store::phones::UserListed> &phones, const PeakSums &peaks,
+                        const QSet<QString> &withOpenProblem);
+
 // The average peak column's text: the average at one decimal, a tie to the even digit; "NA" with
 // no month, and for an average no figure can show.
 QString averagePeakText(long double peakSum, int months);

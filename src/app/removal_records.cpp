@@ -1,23 +1,24 @@
 #include "app/removal_records.h"
 
 #include "data/database.h"
+#include "store/accounts.h"
+#include "store/companies.h"
+#include "store/costs.h"
+#include "store/phones.h"
+#include "store/problems.h"
+#include "store/usage.h"
 
 namespace app {
 
 namespace {
 
-// Deletes, table by table, the rows that refer to any phone whose `column` equals `value` (as
-// text), then those phones. A reference holds the phone's key as its decimal text and is compared
-// as text, so the key is cast to text before the comparison: "07" or " 7" never matches phone 7.
-void removePhonesWhere(data::Connection &c, const char *column, const QString &value,
-                       std::initializer_list<const char *> tables)
+// Every row that refers to the selected phones, table by table.
+void removeRowsOf(data::Connection &c, const store::phones::Selection &phones)
 {
-    const QString phones =
-        QStringLiteral("SELECT CAST(phoneid AS TEXT) FROM Phone WHERE %1 = ?").arg(QLatin1String(column));
-    for (const char *table : tables)
-        c.exec(QStringLiteral("DELETE FROM %1 WHERE phoneid IN (%2)").arg(QLatin1String(table), phones),
-               {value});
-    c.exec(QStringLiteral("DELETE FROM Phone WHERE %1 = ?").arg(QLatin1String(column)), {value});
+    store::features::removeFor(c, phones);
+    store::costs::removeFor(c, phones);
+    store::problems::removeFor(c, phones);
+    store::usage::removeFor(c, phones);
 }
 
 } // namespace
@@ -26,9 +27,8 @@ void removeUser(const QString &phoneId)
 {
     data::Connection c = data::Connection::local();
     data::Transaction t(c);
-    c.exec(QStringLiteral("DELETE FROM Phone WHERE phoneid = ?"), {data::key(phoneId)});
-    for (const char *table : {"Feature", "Cost", "Problem", "Usage"})
-        c.exec(QStringLiteral("DELETE FROM %1 WHERE phoneid = ?").arg(QLatin1String(table)), {phoneId});
+    store::phones::remove(c, phoneId);
+    removeRowsOf(c, store::phones::Selection::ofPhone(phoneId));
     t.commit();
 }
 
@@ -36,9 +36,11 @@ void removeCompany(const QString &coId)
 {
     data::Connection c = data::Connection::local();
     data::Transaction t(c);
-    c.exec(QStringLiteral("DELETE FROM Company WHERE companyid = ?"), {data::key(coId)});
-    c.exec(QStringLiteral("DELETE FROM Account WHERE companyid = ?"), {coId});
-    removePhonesWhere(c, "companyid", coId, {"Feature", "Cost", "Problem", "Usage"});
+    store::companies::remove(c, coId);
+    store::accounts::removeForCompany(c, coId);
+    const auto phones = store::phones::Selection::ofCompany(coId);
+    removeRowsOf(c, phones); // before the phones that select them
+    store::phones::remove(c, phones);
     t.commit();
 }
 
@@ -46,8 +48,10 @@ void removeAccount(const QString &accId)
 {
     data::Connection c = data::Connection::local();
     data::Transaction t(c);
-    c.exec(QStringLiteral("DELETE FROM Account WHERE accountid = ?"), {data::key(accId)});
-    removePhonesWhere(c, "accountid", accId, {"Problem", "Feature", "Cost", "Usage"});
+    store::accounts::remove(c, accId);
+    const auto phones = store::phones::Selection::ofAccount(accId);
+    removeRowsOf(c, phones);
+    store::phones::remove(c, phones);
     t.commit();
 }
 

@@ -1,17 +1,24 @@
 #include "app/startup.h"
 
+#include "app/frmMain.h"
 #include "app/frmSplash.h"
 #include "data/database.h"
 #include "data/secret_box.h"
 #include "data/settings.h"
-#include "setup/company_records.h"
+#include "store/accounts.h"
 #include "ui_common/failure.h"
+#include "ui_common/main_window_link.h"
 #include "ui_common/window_registry.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 
 namespace app {
+
+void installMainWindowMaker()
+{
+    ui::setMainWindowMaker([]() -> QWidget * { return ui::openWindow<frmMain>(); });
+}
 
 namespace {
 
@@ -20,7 +27,7 @@ bool protectedValuesStored()
     if (data::secret_box::isProtected(data::settings::value(QStringLiteral("Dealer/Password")))) return true;
     try {
         data::Connection c = data::Connection::local();
-        return setup::anyProtectedPassword(c);
+        return store::accounts::anyProtectedPassword(c);
     } catch (const data::Error &) {
         // A first run has no database yet; one that cannot be opened is the start-up window's
         // to report.
@@ -56,6 +63,7 @@ void settingsStep()
 
 void startProgram()
 {
+    installMainWindowMaker();
     settingsStep();
     frmSplash *splash = ui::openWindow<frmSplash>();
     splash->adjustSize();

@@ -19,12 +19,6 @@
 
 #include <algorithm>
 
-// The schema texts live in a resource of this static library, which must be registered by hand.
-static void initSchemaResource()
-{
-    Q_INIT_RESOURCE(schema);
-}
-
 namespace data {
 
 namespace {
@@ -37,11 +31,6 @@ QString nextConnectionName()
 
 QString readResource(const QString &path)
 {
-    static const bool registered = [] {
-        initSchemaResource();
-        return true;
-    }();
-    Q_UNUSED(registered);
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) throw DbError("the schema text is missing");
     return QString::fromUtf8(f.readAll());
@@ -286,11 +275,6 @@ Connection Connection::openOdbc(const QString &connectionText, bool bounded)
     return c;
 }
 
-bool Connection::isSqlite() const
-{
-    return m_db.driverName() == QLatin1String("QSQLITE");
-}
-
 namespace {
 QAtomicInteger<quint64> g_statements;
 } // namespace
@@ -393,6 +377,36 @@ QString AddRowAndReadId(Connection &c, const QString &table, const Fields &field
     const QVariant id = c.db().driver()->hasFeature(QSqlDriver::LastInsertId) ? q.lastInsertId() : QVariant();
     if (id.isValid() && !id.isNull() && id.toLongLong() > 0) return QString::number(id.toLongLong());
     return c.scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(keyColumn, table));
+}
+
+bool RowExists(Connection &c, const QString &table, const QString &keyColumn, const QString &keyText)
+{
+    if (keyText.isEmpty()) return false;
+    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(table, keyColumn),
+                    {key(keyText)}) != QLatin1String("0");
+}
+
+void UpdateRow(Connection &c, const QString &table, const Fields &fields, const QString &keyColumn,
+               const QString &keyText)
+{
+    QStringList sets;
+    QVariantList values;
+    for (const auto &[column, value] : fields) {
+        sets << column + QStringLiteral(" = ?");
+        values << QVariant(value);
+    }
+    values << key(keyText);
+    c.exec(
+        QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table, sets.join(QLatin1String(", ")), keyColumn),
+        values);
+}
+
+QString PutRow(Connection &c, const QString &table, const Fields &fields, const QString &keyColumn,
+               const QString &kept)
+{
+    if (!RowExists(c, table, keyColumn, kept)) return AddRowAndReadId(c, table, fields, keyColumn);
+    UpdateRow(c, table, fields, keyColumn, kept);
+    return kept;
 }
 
 void createSchema(Connection &c, const QString &schemaText, SchemaDialect dialect)

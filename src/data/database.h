@@ -45,7 +45,6 @@ public:
     QSqlDatabase &db() { return m_db; }
     // Statements run by exec() since the program started (tests count them).
     static quint64 statementsRun();
-    bool isSqlite() const;
 
 private:
     friend class Transaction;
@@ -87,6 +86,18 @@ using Fields = QList<QPair<QString, QString>>;
 // reports one, else the largest key of the table.
 QString AddRowAndReadId(Connection &c, const QString &table, const Fields &fields,
                         const QString &keyColumn = QString());
+
+// Whether the table holds a row whose key (compared as a number) is keyText.
+bool RowExists(Connection &c, const QString &table, const QString &keyColumn, const QString &keyText);
+
+// Rewrites the given text fields of the row whose key (compared as a number) is keyText, on the
+// caller's connection. No row changes when there is none with that key.
+void UpdateRow(Connection &c, const QString &table, const Fields &fields, const QString &keyColumn,
+               const QString &keyText);
+// Rewrites the row whose key is `kept`, or stores a new one when there is none (or no key); returns
+// the key now holding the row.
+QString PutRow(Connection &c, const QString &table, const Fields &fields, const QString &keyColumn,
+               const QString &kept);
 
 // The first run's embedded database: made from the schema under a name of its own and put in
 // place only where no file stands, so that two first runs at once cannot undo each other. True

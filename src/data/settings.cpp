@@ -123,6 +123,10 @@ QString localDataSource()
 {
     return value(QStringLiteral("Local/DataSource"));
 }
+QString localSourceName()
+{
+    return localDriver() == QLatin1String("QODBC") ? localDataSource() : localFile();
+}
 QString dealerDriver()
 {
     return value(QStringLiteral("Dealer/Driver"));

@@ -20,6 +20,8 @@ void setValue(const QString &key, const QString &value);
 QString localDriver();     // "QSQLITE" (embedded, default) or "QODBC"
 QString localFile();       // the embedded database file
 QString localDataSource(); // the ODBC data source name
+// The working database as a user names it: the data source's name, or the embedded file.
+QString localSourceName();
 
 // The dealer's database. The password is held protected at rest; a plain value written by hand
 // is read as typed. Reading never writes the file.

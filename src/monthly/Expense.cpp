@@ -6,6 +6,7 @@
 #include "data/database.h"
 #include "data/money.h"
 #include "monthly/cost_records.h"
+#include "store/costs.h"
 #include "ui_common/column_scroll.h"
 #include "ui_common/dialogs.h"
 #include "ui_common/failure.h"
@@ -32,7 +33,7 @@ Expense::Expense(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui:
     for (QComboBox *combo : {ui->Combo1, ui->Combo2, ui->Combo3})
         ui::keepTypingAsTyped(combo);
     ui::setOneLineRows(ui->List1);
-    ui->Combo1->addItems({"Accessory", "Phone", "Repair", "Service", "Other"});
+    ui->Combo1->addItems(store::costs::types::all());
     ui->Combo1->setCurrentIndex(-1);
     ui->Combo1->setEditText(noType);
     ui::fitComboToText(ui->Combo1, noType);
@@ -51,13 +52,22 @@ Expense::Expense(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui:
 
 Expense::~Expense() = default;
 
-void Expense::holdersWritten()
+Expense *Expense::openFor(const ui::PhoneContext &context)
 {
+    Expense *w = ui::openWindow<Expense>();
+    w->ui->CoID->setText(context.CoID);
+    w->m_heldAccountId = context.AccID;
+    w->ui->AccID->setText(context.AccID);
+    w->m_heldPhoneId = context.PhoneID;
+    w->ui->PhoneID->setText(context.PhoneID);
     // Nothing may be added, shown or deleted for the earlier phone until the new one is loaded.
-    setActions(false);
-    ui->List1->clear();
-    ui->List2->clear();
-    Timer1.start();
+    w->setActions(false);
+    w->m_lines.clear();
+    w->ui->List1->clear();
+    w->ui->List2->clear();
+    w->Timer1.start();
+    ui::bringToFront(w);
+    return w;
 }
 
 void Expense::setActions(bool enabled)
@@ -76,8 +86,8 @@ int Expense::selectedLine() const
 void Expense::Timer1_Timer()
 {
     Timer1.stop();
-    m_phoneId = ui::holder(this, QStringLiteral("PhoneID"));
-    m_accountId = ui::holder(this, QStringLiteral("AccID"));
+    m_phoneId = m_heldPhoneId;
+    m_accountId = m_heldAccountId;
     if (ui->Combo2->count() == 0)
         ui::FillMonthList(ui->Combo2);
     else
@@ -87,26 +97,27 @@ void Expense::Timer1_Timer()
     else
         ui::showCurrentYear(ui->Combo3);
 
+    m_lines.clear();
     ui->List1->clear();
     ui->List2->clear();
-    QList<monthly::LedgerLine> lines;
     try {
-        lines = monthly::phoneCosts(m_phoneId);
+        data::Connection c = data::Connection::local();
+        m_lines = store::costs::forPhone(c, m_phoneId);
     } catch (const data::Error &e) {
         ui::ShowFailure(e, QStringLiteral("The Expenses Of This User Could Not Be Read..."));
     }
-    const QString gap = QStringLiteral("    ");
-    for (const monthly::LedgerLine &l : lines) {
-        ui->List1->addItem(l.month + QLatin1Char('/') + l.year + gap + l.type + gap + l.amount);
+    for (const store::costs::LedgerLine &l : m_lines) {
+        ui->List1->addItem(monthly::ledgerLineText(l));
         ui->List2->addItem(l.costid);
     }
-    ui->Label2->setText(monthly::monthlyAverageText(lines, data::clock::today()));
+    ui->Label2->setText(monthly::monthlyAverageText(m_lines, data::clock::today()));
     setActions(true);
 }
 
 // After an accepted add or delete: the lists and the two entry boxes empty, the load again.
 void Expense::startOver()
 {
+    m_lines.clear();
     ui->List1->clear();
     ui->List2->clear();
     ui->Text1->clear();
@@ -129,16 +140,10 @@ void Expense::Command1_Click()
         return;
     }
     try {
-        monthly::CostRow row;
-        row.phoneid = m_phoneId;
-        row.companyid = monthly::phoneCompanyId(m_phoneId);
-        row.accountid = m_accountId;
-        row.month = ui->Combo2->currentText();
-        row.year = ui->Combo3->currentText();
-        row.amount = ui->Check1->isChecked() ? data::CreditText(*amount) : *amount;
-        row.type = ui->Combo1->currentText();
-        row.description = ui->Text2->text();
-        monthly::addCost(row);
+        monthly::addLedgerCharge({m_phoneId, m_accountId, ui->Combo2->currentText(),
+                                  ui->Combo3->currentText(),
+                                  ui->Check1->isChecked() ? data::CreditText(*amount) : *amount,
+                                  ui->Combo1->currentText(), ui->Text2->text()});
     } catch (const data::Error &e) {
         ui::ShowFailure(e, QStringLiteral("The Expense Could Not Be Saved..."));
         return;
@@ -156,12 +161,9 @@ void Expense::Command2_Click()
     // A charge gone meanwhile, or one that cannot be read, shows an empty box.
     QString text;
     try {
-        if (const auto row = monthly::costById(ui->List2->item(line)->text())) {
-            const QString gap = QStringLiteral("\r\r");
-            text = row->month + QLatin1Char('/') + row->year + gap + QStringLiteral("Type: ") + row->type +
-                   gap + QStringLiteral("Amount: $") + row->amount + gap +
-                   QStringLiteral("Expense Description: ") + row->description;
-        }
+        data::Connection c = data::Connection::local();
+        if (const auto row = store::costs::byId(c, m_lines.at(line).costid))
+            text = monthly::chargeDetailsText(*row);
     } catch (const data::Error &e) {
         data::logFailure(e, "expense details");
     }
@@ -176,7 +178,7 @@ void Expense::Command3_Click()
         return;
     }
     try {
-        monthly::deleteCost(ui->List2->item(line)->text());
+        monthly::deleteCharge(m_lines.at(line).costid);
     } catch (const data::Error &e) {
         ui::ShowFailure(e, QStringLiteral("The Expense Could Not Be Deleted..."));
         return;

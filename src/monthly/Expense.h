@@ -1,5 +1,8 @@
 #pragma once
 
+#include "store/costs.h"
+#include "ui_common/main_window_link.h"
+
 #include <QMainWindow>
 #include <QTimer>
 
@@ -19,9 +22,9 @@ public:
     explicit Expense(QWidget *parent = nullptr);
     ~Expense() override;
 
-public slots:
-    // The opener wrote new holders: load again for them.
-    void holdersWritten();
+    // Writes the holders (the context's company, account and selected phone), shows the window
+    // and loads again 10 ms later for them; until then nothing may be added, shown or deleted.
+    static Expense *openFor(const ui::PhoneContext &context);
 
 private slots:
     void Timer1_Timer();
@@ -37,7 +40,11 @@ private:
 
     std::unique_ptr<Ui::Expense> ui;
     QTimer Timer1;
-    // The holders as the last load read them: what the list shown belongs to.
+    // The holders as the opener wrote them, and as the last load read them: what the list shown
+    // belongs to.
+    QString m_heldPhoneId;
+    QString m_heldAccountId;
     QString m_phoneId;
     QString m_accountId;
+    QList<store::costs::LedgerLine> m_lines; // shown by List1, their keys by List2
 };

@@ -3,9 +3,9 @@
 #include "ui_MoUpdate.h"
 
 #include "data/database.h"
-#include "data/money.h"
 #include "data/periods.h"
-#include "monthly/usage_records.h"
+#include "store/phones.h"
+#include "store/usage.h"
 #include "ui_common/column_scroll.h"
 #include "ui_common/dialogs.h"
 #include "ui_common/failure.h"
@@ -25,9 +25,11 @@ QString entry(const QListWidget *list, int row)
     return item ? item->text() : QString();
 }
 
-void setEntry(QListWidget *list, int row, const QString &text)
+// Whether any phone of the company has minutes stored for the month.
+bool monthStored(const QString &companyId, const QString &month, const QString &year)
 {
-    if (QListWidgetItem *item = list->item(row)) item->setText(text);
+    data::Connection c = data::Connection::local();
+    return store::usage::monthStored(c, companyId, month, year);
 }
 
 } // namespace
@@ -66,20 +68,17 @@ MoUpdate::MoUpdate(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<U
 
 MoUpdate::~MoUpdate() = default;
 
-void MoUpdate::holdersWritten()
+MoUpdate *MoUpdate::openFor(const ui::MainContext &context)
 {
-    setMoving(false);
-    Timer1.start();
-}
-
-int MoUpdate::rowCount() const
-{
-    return ui->List1->count();
-}
-
-int MoUpdate::currentRow() const
-{
-    return ui->Label14->text().toInt();
+    MoUpdate *w = ui::openWindow<MoUpdate>();
+    w->m_heldCompanyId = context.CoID;
+    w->ui->id->setText(context.CoID);
+    w->m_heldAccountId = context.AccID;
+    w->ui->acntid->setText(context.AccID);
+    w->setMoving(false);
+    w->Timer1.start();
+    ui::bringToFront(w);
+    return w;
 }
 
 void MoUpdate::setMoving(bool enabled)
@@ -91,34 +90,50 @@ void MoUpdate::setMoving(bool enabled)
 
 void MoUpdate::makeCurrent(int row, bool loadEntries)
 {
+    m_current = row;
     ui->Label14->setText(QString::number(row));
     ui->List1->setCurrentRow(row);
     ui->Label7->setText(entry(ui->List1, row));
     if (!loadEntries) return;
-    ui->Text1->setText(entry(ui->List2, row));
-    ui->Text2->setText(entry(ui->List3, row));
-    ui->Text3->setText(entry(ui->List4, row));
-    ui->Text4->setText(entry(ui->List5, row));
+    const Row &r = m_rows.at(row);
+    ui->Text1->setText(r.peak);
+    ui->Text2->setText(r.offpeak);
+    ui->Text3->setText(r.m2m);
+    ui->Text4->setText(r.cost);
     ui->Text1->setFocus();
+}
+
+// The saved entries and kept keys of a row, in its columns.
+void MoUpdate::showRow(int row)
+{
+    const Row &r = m_rows.at(row);
+    const std::pair<QListWidget *, QString> shown[] = {
+        {ui->List2, r.peak}, {ui->List3, r.offpeak},     {ui->List4, r.m2m},
+        {ui->List5, r.cost}, {ui->List7, r.kept.costid}, {ui->List8, r.kept.usageid}};
+    for (const auto &[list, text] : shown)
+        if (QListWidgetItem *item = list->item(row)) item->setText(text);
 }
 
 // Every row back to not stored: no entries and no kept keys.
 void MoUpdate::clearEntries()
 {
-    for (QListWidget *list : {ui->List2, ui->List3, ui->List4, ui->List5, ui->List7, ui->List8})
-        for (int row = 0; row < list->count(); ++row)
-            list->item(row)->setText(QString());
+    for (int row = 0; row < rowCount(); ++row) {
+        m_rows[row] = Row{m_rows.at(row).phoneid, {}, {}, {}, {}, {}};
+        showRow(row);
+    }
 }
 
 void MoUpdate::Timer1_Timer()
 {
     Timer1.stop();
-    m_companyId = ui::holder(this, QStringLiteral("id"));
-    m_accountId = ui::holder(this, QStringLiteral("acntid"));
+    m_companyId = m_heldCompanyId;
+    m_accountId = m_heldAccountId;
     setMoving(false);
+    m_rows.clear();
     for (QListWidget *list :
          {ui->List1, ui->List2, ui->List3, ui->List4, ui->List5, ui->List6, ui->List7, ui->List8})
         list->clear();
+    m_current = 0;
     ui->Label14->setText(QStringLiteral("0"));
     ui->Label7->setText(QStringLiteral("-----------"));
     if (ui->Combo1->count() == 0)
@@ -130,9 +145,13 @@ void MoUpdate::Timer1_Timer()
     else
         ui::showCurrentYear(ui->Combo2);
 
-    QList<monthly::CompanyPhone> phones;
+    QList<store::phones::Listed> phones;
     try {
-        phones = monthly::companyPhones(m_companyId);
+        // An empty company key has no phones: nothing to open a connection for.
+        if (!m_companyId.isEmpty()) {
+            data::Connection c = data::Connection::local();
+            phones = store::phones::forCompany(c, m_companyId);
+        }
     } catch (const data::Error &e) {
         ui::ShowFailure(e, QStringLiteral("The Phones Of This Company Could Not Be Read..."));
         return;
@@ -141,7 +160,8 @@ void MoUpdate::Timer1_Timer()
     QStringList rowTexts, keys;
     rowTexts.reserve(phones.size());
     keys.reserve(phones.size());
-    for (const monthly::CompanyPhone &p : phones) {
+    for (const store::phones::Listed &p : phones) {
+        m_rows << Row{p.phoneid, {}, {}, {}, {}, {}};
         rowTexts << monthly::monthRowText(p.alias, p.phonenumber);
         keys << p.phoneid;
     }
@@ -158,8 +178,7 @@ void MoUpdate::Timer1_Timer()
 
     bool updated = false;
     try {
-        updated =
-            monthly::monthAlreadyUpdated(m_companyId, data::currentMonthText(), data::currentYearText());
+        updated = monthStored(m_companyId, data::currentMonthText(), data::currentYearText());
     } catch (const data::Error &e) {
         ui::ShowFailure(e, QStringLiteral("The Month Could Not Be Checked..."));
         return;
@@ -188,7 +207,7 @@ void MoUpdate::monthPicked()
     const QString year = ui->Combo2->currentText();
     bool updated = false;
     try {
-        updated = monthly::monthAlreadyUpdated(m_companyId, month, year);
+        updated = monthStored(m_companyId, month, year);
     } catch (const data::Error &e) {
         setMoving(false);
         ui::ShowFailure(e, QStringLiteral("The Month Could Not Be Checked..."));
@@ -206,56 +225,39 @@ void MoUpdate::monthPicked()
 
 void MoUpdate::Command1_Click()
 {
-    const QString peak = ui->Text1->text();
-    const QString month = ui->Combo1->currentText();
-    const QString year = ui->Combo2->currentText();
-    const QString offpeak = ui->Text2->text();
-    const QString m2m = ui->Text3->text();
-    const QString cost = ui->Text4->text();
-    QString refusal;
-    std::optional<QString> amount;
-    if (peak.isEmpty())
-        refusal = QStringLiteral("Please enter peak minutes...");
-    else if (month.isEmpty())
-        refusal = QStringLiteral("Please enter a month...");
-    else if (year.isEmpty())
-        refusal = QStringLiteral("Please enter a year...");
-    else if (offpeak.isEmpty())
-        refusal = QStringLiteral("Please enter offpeak minutes...");
-    else if (m2m.isEmpty())
-        refusal = QStringLiteral("Please enter m2m minutes...");
-    else if (!(amount = data::AmountText(cost)))
-        refusal = QStringLiteral("Please enter monthly cost...");
-    if (!refusal.isEmpty()) {
-        ui::ShowMessage(refusal);
+    const monthly::TypedMonth typed{ui->Text1->text(), ui->Combo1->currentText(), ui->Combo2->currentText(),
+                                    ui->Text2->text(), ui->Text3->text(),         ui->Text4->text()};
+    const monthly::MonthCheck check = monthly::checkMonth(typed);
+    if (!check.refusal.isEmpty()) {
+        ui::ShowMessage(check.refusal);
         return;
     }
 
-    const int row = currentRow();
+    const int row = m_current;
+    if (row < 0 || row >= rowCount()) return; // the buttons are off without rows
+    Row &r = m_rows[row];
     monthly::MonthEntry e;
-    e.phoneid = entry(ui->List6, row);
+    e.phoneid = r.phoneid;
     e.companyid = m_companyId;
     e.accountid = m_accountId;
-    e.month = month;
-    e.year = year;
-    e.amount = *amount;
+    e.month = typed.month;
+    e.year = typed.year;
+    e.amount = check.amount;
     e.description = QStringLiteral("Monthly Service for ") + ui->Label7->text();
-    e.peak = peak;
-    e.offpeak = offpeak;
-    e.m2m = m2m;
-    monthly::MonthKeys keys;
+    e.peak = typed.peak;
+    e.offpeak = typed.offpeak;
+    e.m2m = typed.m2m;
     try {
-        keys = monthly::storeMonth(e, {entry(ui->List7, row), entry(ui->List8, row)});
+        r.kept = monthly::storeMonth(e, r.kept);
     } catch (const data::Error &e) {
         ui::ShowFailure(e, QStringLiteral("This Month Could Not Be Saved, Nothing Was Stored..."));
         return;
     }
-    setEntry(ui->List7, row, keys.costid);
-    setEntry(ui->List8, row, keys.usageid);
-    setEntry(ui->List2, row, peak);
-    setEntry(ui->List3, row, offpeak);
-    setEntry(ui->List4, row, m2m);
-    setEntry(ui->List5, row, cost);
+    r.peak = typed.peak;
+    r.offpeak = typed.offpeak;
+    r.m2m = typed.m2m;
+    r.cost = typed.cost;
+    showRow(row);
     for (QLineEdit *box : {ui->Text1, ui->Text2, ui->Text3, ui->Text4})
         box->clear();
 
@@ -269,7 +271,7 @@ void MoUpdate::Command1_Click()
 
 void MoUpdate::Command2_Click()
 {
-    const int row = currentRow();
+    const int row = m_current;
     if (row == 0) {
         ui::ShowMessage(QStringLiteral("Beginning Of List..."));
         return;
@@ -280,7 +282,7 @@ void MoUpdate::Command2_Click()
 
 void MoUpdate::Command3_Click()
 {
-    const int row = currentRow();
+    const int row = m_current;
     if (row >= rowCount() - 1) {
         ui::ShowMessage(QStringLiteral("End Of List..."));
         return;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "monthly/usage_records.h"
+#include "ui_common/main_window_link.h"
+
 #include <QMainWindow>
 #include <QTimer>
 
@@ -8,6 +11,7 @@
 namespace Ui {
 class MoUpdate;
 }
+class QListWidget;
 
 // The monthly update: phone after phone, the minutes used in a month and its service charge.
 // Holders: `id` (the company) and `acntid` (the account every service charge is booked to).
@@ -18,9 +22,9 @@ public:
     explicit MoUpdate(QWidget *parent = nullptr);
     ~MoUpdate() override;
 
-public slots:
-    // The opener wrote new holders: load again for them.
-    void holdersWritten();
+    // Writes the holders (the context's company, then its account), shows the window and loads
+    // again 10 ms later for them.
+    static MoUpdate *openFor(const ui::MainContext &context);
 
 private slots:
     void Timer1_Timer();
@@ -33,16 +37,28 @@ private slots:
     void List1_Click();
 
 private:
+    // A phone of the list: its key, what was saved for it this round, and the keys of its rows.
+    struct Row
+    {
+        QString phoneid;
+        QString peak, offpeak, m2m, cost;
+        monthly::MonthKeys kept;
+    };
     void monthPicked();
-    int rowCount() const;
-    int currentRow() const;
+    int rowCount() const { return int(m_rows.size()); }
     void makeCurrent(int row, bool loadEntries);
+    void showRow(int row);
     void clearEntries();
     void setMoving(bool enabled);
 
     std::unique_ptr<Ui::MoUpdate> ui;
     QTimer Timer1;
-    // The holders as the last load read them: what the rows shown are stored under.
+    // The holders as the opener wrote them, and as the last load read them: what the rows shown
+    // are stored under.
+    QString m_heldCompanyId;
+    QString m_heldAccountId;
     QString m_companyId;
     QString m_accountId;
+    QList<Row> m_rows; // shown by List1 to List8
+    int m_current = 0; // shown by Label14
 };

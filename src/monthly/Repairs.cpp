@@ -2,11 +2,10 @@
 
 #include "ui_Repairs.h"
 
-#include "app/main_window_api.h"
 #include "data/database.h"
 #include "data/money.h"
 #include "monthly/problem_records.h"
-#include "monthly/problem_report.h"
+#include "store/costs.h"
 #include "ui_common/dialogs.h"
 #include "ui_common/failure.h"
 #include "ui_common/period_lists.h"
@@ -36,10 +35,9 @@ int selectedPosition(const QListWidget *list)
     return row;
 }
 
-QString entryAt(const QListWidget *keys, int position)
+QString keyAt(const QList<store::problems::Row> &rows, int position)
 {
-    const QListWidgetItem *item = keys->item(position);
-    return item ? item->text() : QString();
+    return position >= 0 && position < rows.size() ? rows.at(position).repairid : QString();
 }
 
 QString reportFailureText(monthly::ReportOutcome outcome)
@@ -103,14 +101,17 @@ Repairs::Repairs(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui:
 
 Repairs::~Repairs() = default;
 
-void Repairs::holdersWritten()
+Repairs *Repairs::openFor(const ui::PhoneContext &context)
 {
-    reload();
-}
-
-QString Repairs::holder(const char *name) const
-{
-    return ui::holder(this, QLatin1String(name));
+    Repairs *w = ui::openWindow<Repairs>();
+    w->m_context = context;
+    w->ui->Label5->setText(context.CoID);
+    w->ui->Label8->setText(context.AccID);
+    w->ui->Label4->setText(context.PhoneID);
+    w->ui->Label3->setText(context.Alias);
+    w->reload();
+    ui::bringToFront(w);
+    return w;
 }
 
 void Repairs::Form_Load()
@@ -121,6 +122,8 @@ void Repairs::Form_Load()
 
 void Repairs::reload()
 {
+    m_past.clear();
+    m_current.clear();
     ui->List1->clear();
     ui->List2->clear();
     ui->List3->clear();
@@ -132,11 +135,14 @@ void Repairs::Timer1_Timer()
 {
     Timer1.stop();
     try {
-        for (const monthly::ProblemRow &row : monthly::PhoneProblems(holder("Label4"))) {
-            if (row.solved == QLatin1String("Yes")) {
+        data::Connection c = data::Connection::local();
+        for (const store::problems::Row &row : store::problems::forPhone(c, m_context.PhoneID)) {
+            if (row.solved == store::problems::Solved) {
+                m_past << row;
                 ui->List1->addItem(monthly::ProblemListLine(row));
                 ui->List3->addItem(row.repairid);
             } else {
+                m_current << row;
                 ui->List2->addItem(monthly::ProblemListLine(row));
                 ui->List4->addItem(row.repairid);
             }
@@ -166,11 +172,11 @@ bool Repairs::storeAndReload(const std::function<monthly::StoreOutcome()> &store
     }
     reload();
     // The main window marks every user with an open issue.
-    app::RefreshMainWindow();
+    ui::RefreshMainWindow();
     return true;
 }
 
-void Repairs::showDetails(const QListWidget *lines, const QListWidget *keys, bool past)
+void Repairs::showDetails(const QListWidget *lines, const QList<store::problems::Row> &rows, bool past)
 {
     const int position = selectedPosition(lines);
     if (position < 0) {
@@ -178,13 +184,14 @@ void Repairs::showDetails(const QListWidget *lines, const QListWidget *keys, boo
         return;
     }
     try {
-        const auto row = monthly::ProblemById(entryAt(keys, position));
+        data::Connection c = data::Connection::local();
+        const auto row = store::problems::byId(c, keyAt(rows, position));
         if (!row) {
             ui::ShowMessage(QStringLiteral("This Issue Has Been Removed..."));
             return;
         }
         ui::ShowMessage(past ? monthly::RepairDetailsText(*row, monthly::DetailsEnding::Fixed,
-                                                          monthly::RepairCostAmount(row->costid))
+                                                          store::costs::amountOf(c, row->costid))
                              : monthly::RepairDetailsText(*row, monthly::DetailsEnding::Current));
     } catch (const data::Error &e) {
         ui::ShowFailure(e, QString::fromLatin1(DatabaseFailedText));
@@ -200,9 +207,9 @@ void Repairs::Command3_Click()
     // Typing into the combo leaves no item chosen, even after "Other..." was picked.
     const bool other = ui->Combo1->currentIndex() == OtherIssue &&
                        ui->Combo1->currentText() == ui->Combo1->itemText(OtherIssue);
-    const monthly::NewProblem p{holder("Label4"), holder("Label5"), ui->Combo2->currentText(),
-                                ui->Combo3->currentText(),
-                                other ? ui->Text1->toPlainText() : ui->Combo1->currentText()};
+    const store::problems::NewProblem p{m_context.PhoneID, m_context.CoID, ui->Combo2->currentText(),
+                                        ui->Combo3->currentText(),
+                                        other ? ui->Text1->toPlainText() : ui->Combo1->currentText()};
     if (!storeAndReload([&] { return monthly::AddProblem(p); })) return;
     ui->Text1->clear();
     ui->Combo1->setCurrentIndex(0);
@@ -230,7 +237,7 @@ void Repairs::Command4_Click()
         return;
     }
     const monthly::ProblemFix f{
-        entryAt(ui->List4, position), holder("Label4"), holder("Label5"), holder("Label8"), fix, *amount};
+        keyAt(m_current, position), m_context.PhoneID, m_context.CoID, m_context.AccID, fix, *amount};
     storeAndReload([&] { return monthly::FixProblem(f); });
 }
 
@@ -243,7 +250,7 @@ void Repairs::Command5_Click()
     }
     if (!ui::AskYesNo(QStringLiteral("Remove This Issue, Are You Sure?"), QStringLiteral("Remove Issue?")))
         return;
-    const QString repairId = entryAt(ui->List4, position);
+    const QString repairId = keyAt(m_current, position);
     storeAndReload([&] {
         monthly::RemoveProblem(repairId);
         return monthly::StoreOutcome::Stored;
@@ -252,12 +259,12 @@ void Repairs::Command5_Click()
 
 void Repairs::Command2_Click()
 {
-    showDetails(ui->List2, ui->List4, false);
+    showDetails(ui->List2, m_current, false);
 }
 
 void Repairs::Command1_Click()
 {
-    showDetails(ui->List1, ui->List3, true);
+    showDetails(ui->List1, m_past, true);
 }
 
 void Repairs::Command6_Click()
@@ -269,11 +276,10 @@ void Repairs::Command6_Click()
     }
     // The company current in the main window at the moment of sending; with the main window
     // closed (or only kept hidden), the company the log was opened for.
-    const std::optional<app::MainContext> context =
-        app::mainWindowShown() ? app::liveMainContext() : std::nullopt;
-    const monthly::ProblemReportRequest request{entryAt(ui->List4, position), holder("Label4"),
-                                                holder("Label8"), holder("Label3"),
-                                                context ? context->CoID : holder("Label5")};
+    const std::optional<ui::MainContext> live = ui::mainWindowShown() ? ui::liveMainContext() : std::nullopt;
+    const monthly::ProblemReportRequest request{keyAt(m_current, position), m_context.PhoneID,
+                                                m_context.AccID, m_context.Alias,
+                                                live ? live->CoID : m_context.CoID};
     QString refusal; // a dealer setting its driver cannot be given, named
     const monthly::ReportOutcome outcome = monthly::SendProblemReport(request, &refusal);
     if (outcome == monthly::ReportOutcome::Reported)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "monthly/problem_records.h"
+#include "ui_common/main_window_link.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -14,8 +15,8 @@ class Repairs;
 class QListWidget;
 
 // The repair log of one phone: its current and past repair and billing issues, with adding,
-// fixing, removing, details and the report to the dealer. The main window writes the holders
-// Label5 (company), Label8 (account), Label4 (phone) and Label3 (alias) before the first load.
+// fixing, removing, details and the report to the dealer. Holders: Label5 (company), Label8
+// (account), Label4 (phone) and Label3 (alias).
 class Repairs : public QMainWindow
 {
     Q_OBJECT
@@ -24,11 +25,10 @@ public:
     explicit Repairs(QWidget *parent = nullptr);
     ~Repairs() override;
 
-public slots:
-    // A holder was written (the log is being opened, perhaps again while open, for this or
-    // another user): the four lists are cleared at once and the load runs 10 ms later with the
-    // holders then written; the pickers are kept.
-    void holdersWritten();
+    // Writes the holders from the context and its selected user, then shows the log; opened
+    // again while open (for this or another user), the four lists are cleared at once and the
+    // load runs 10 ms later for the new holders; the pickers are kept.
+    static Repairs *openFor(const ui::PhoneContext &context);
 
 private slots:
     void Timer1_Timer();
@@ -45,12 +45,14 @@ private:
     void Form_Load();
     // Clears the four lists and runs the load 10 ms later.
     void reload();
-    QString holder(const char *name) const;
     // Runs a change of the stored issues; when it is stored, loads again and asks the main window
     // to follow. A removed phone or a failed database is told in one sentence.
     bool storeAndReload(const std::function<monthly::StoreOutcome()> &store);
-    void showDetails(const QListWidget *lines, const QListWidget *keys, bool past);
+    void showDetails(const QListWidget *lines, const QList<store::problems::Row> &rows, bool past);
 
     std::unique_ptr<Ui::Repairs> ui;
     QTimer Timer1;
+    ui::PhoneContext m_context;            // the holders, as the opener wrote them
+    QList<store::problems::Row> m_past;    // shown by List1, their keys by List3
+    QList<store::problems::Row> m_current; // shown by List2, their keys by List4
 };

@@ -2,80 +2,46 @@
 
 #include "data/database.h"
 #include "data/values.h"
+#include "store/phones.h"
 
 namespace monthly {
 
-QString addCost(data::Connection &c, const CostRow &r)
-{
-    return data::AddRowAndReadId(c, QStringLiteral("Cost"),
-                                 {{"phoneid", r.phoneid},
-                                  {"companyid", r.companyid},
-                                  {"accountid", r.accountid},
-                                  {"month", r.month},
-                                  {"year", r.year},
-                                  {"amount", r.amount},
-                                  {"type", r.type},
-                                  {"description", r.description}},
-                                 QStringLiteral("costid"));
-}
-
-QString addCost(const CostRow &row)
+QString addLedgerCharge(const LedgerCharge &l)
 {
     data::Connection c = data::Connection::local();
-    return addCost(c, row);
+    const QString companyId = store::phones::companyIdAsWritten(c, l.phoneid);
+    return store::costs::add(
+        c, {l.phoneid, companyId, l.accountid, l.month, l.year, l.amount, l.type, l.description});
 }
 
-QList<LedgerLine> phoneCosts(const QString &phoneId)
+void deleteCharge(const QString &costId)
 {
     data::Connection c = data::Connection::local();
-    QSqlQuery q =
-        c.exec(QStringLiteral("SELECT costid, month, year, type, amount FROM Cost WHERE phoneid = ? "
-                              "ORDER BY year DESC, month DESC, costid"),
-               {phoneId});
-    QList<LedgerLine> lines;
-    while (q.next())
-        lines << LedgerLine{data::text(q, "costid"), data::text(q, "month"), data::text(q, "year"),
-                            data::text(q, "type"), data::text(q, "amount")};
-    return lines;
+    store::costs::remove(c, costId);
 }
 
-std::optional<CostRow> costById(const QString &costId)
-{
-    data::Connection c = data::Connection::local();
-    QSqlQuery q = c.exec(QStringLiteral("SELECT phoneid, companyid, accountid, month, year, amount, type, "
-                                        "description FROM Cost WHERE costid = ?"),
-                         {data::key(costId)});
-    if (!q.next()) return std::nullopt;
-    return CostRow{data::text(q, "phoneid"), data::text(q, "companyid"),  data::text(q, "accountid"),
-                   data::text(q, "month"),   data::text(q, "year"),       data::text(q, "amount"),
-                   data::text(q, "type"),    data::text(q, "description")};
-}
-
-void deleteCost(const QString &costId)
-{
-    data::Connection c = data::Connection::local();
-    c.exec(QStringLiteral("DELETE FROM Cost WHERE costid = ?"), {data::key(costId)});
-}
-
-QString phoneCompanyId(const QString &phoneId)
-{
-    data::Connection c = data::Connection::local();
-    QSqlQuery q = c.exec(QStringLiteral("SELECT phoneid, companyid FROM Phone WHERE phoneid = ?"),
-                         {data::key(phoneId)});
-    // The key as the phone row writes it must equal the text passed ("07" is not phone 7).
-    while (q.next())
-        if (data::text(q, "phoneid") == phoneId) return data::text(q, "companyid");
-    return {};
-}
-
-QString monthlyAverageText(const QList<LedgerLine> &lines, const QDate &today)
+QString monthlyAverageText(const QList<store::costs::LedgerLine> &lines, const QDate &today)
 {
     double total = 0;
-    for (const LedgerLine &l : lines)
+    for (const store::costs::LedgerLine &l : lines)
         if (data::LeadingNumber(l.year) == today.year()) total += data::LeadingNumber(l.amount);
     const double figure = data::NearestEven(total / today.month(), 2);
     return QLatin1Char('$') + data::NumberText(figure) + QStringLiteral(" For ") +
            QString::number(today.year());
+}
+
+QString ledgerLineText(const store::costs::LedgerLine &l)
+{
+    const QString gap = QStringLiteral("    ");
+    return l.month + QLatin1Char('/') + l.year + gap + l.type + gap + l.amount;
+}
+
+QString chargeDetailsText(const store::costs::Row &row)
+{
+    const QString gap = QStringLiteral("\r\r");
+    return row.month + QLatin1Char('/') + row.year + gap + QStringLiteral("Type: ") + row.type + gap +
+           QStringLiteral("Amount: $") + row.amount + gap + QStringLiteral("Expense Description: ") +
+           row.description;
 }
 
 } // namespace monthly

@@ -1,48 +1,35 @@
 #pragma once
 
+#include "store/costs.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
 
-#include <optional>
-
-namespace data {
-class Connection;
-}
-
-// Every charge booked to a phone: monthly service, ledger expenses and credits, repairs and
-// accessory orders.
+// The expense ledger of one phone: its user actions and what it shows.
 namespace monthly {
 
-struct CostRow
+// The ledger's "Add": one charge of the phone, booked to the company its own row names (its key
+// compared as written; empty when the phone is gone) and to the ledger's account. One
+// connection; returns the new charge's key.
+struct LedgerCharge
 {
-    QString phoneid, companyid, accountid, month, year, amount, type, description;
+    QString phoneid, accountid, month, year, amount, type, description;
 };
+QString addLedgerCharge(const LedgerCharge &charge);
 
-// Stores one charge and returns its key; the first form on the caller's connection, so that it
-// can belong to the caller's transaction.
-QString addCost(data::Connection &c, const CostRow &row);
-QString addCost(const CostRow &row);
-
-// A phone's charges as the ledger lists them: latest year first, then latest month, both
-// compared as text (within a year 9 comes before 12, 10 before 1).
-struct LedgerLine
-{
-    QString costid, month, year, type, amount;
-};
-QList<LedgerLine> phoneCosts(const QString &phoneId);
-
-// One charge by its key; none when it is gone.
-std::optional<CostRow> costById(const QString &costId);
-
-void deleteCost(const QString &costId);
-
-// The company key of a phone's own row, its key compared as written; empty when the phone is gone.
-QString phoneCompanyId(const QString &phoneId);
+// The ledger's "Delete": the charge, whatever its type.
+void deleteCharge(const QString &costId);
 
 // The ledger's monthly average for the year of `today`: the year's amounts summed and divided by
 // the month's number, to two decimals with a tie to the even cent; "$", the figure, " For ", the
 // year ("$14.17 For 2026").
-QString monthlyAverageText(const QList<LedgerLine> &lines, const QDate &today);
+QString monthlyAverageText(const QList<store::costs::LedgerLine> &lines, const QDate &today);
+
+// A ledger line as the list shows it: "month/year", the type and the amount, four blanks apart.
+QString ledgerLineText(const store::costs::LedgerLine &line);
+
+// The details box of one charge; lines are separated by two lone carriage returns.
+QString chargeDetailsText(const store::costs::Row &row);
 
 } // namespace monthly

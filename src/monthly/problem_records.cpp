@@ -2,68 +2,27 @@
 
 #include "data/clock.h"
 #include "data/database.h"
+#include "store/accounts.h"
+#include "store/common.h"
+#include "store/costs.h"
+#include "store/dealer.h"
+#include "store/dealer_database.h"
+#include "store/phones.h"
+
+#include <QStringList>
 
 namespace monthly {
 
 namespace {
-
 const QString CR = QStringLiteral("\r");
-
-ProblemRow readRow(const QSqlQuery &q)
-{
-    return {data::text(q, "repairid"), data::text(q, "phoneid"), data::text(q, "companyid"),
-            data::text(q, "month"),    data::text(q, "year"),    data::text(q, "description"),
-            data::text(q, "solved"),   data::text(q, "fix"),     data::text(q, "costid")};
-}
-
-const char *const ProblemColumns =
-    "repairid, phoneid, companyid, month, year, description, solved, fix, costid";
-
-bool phoneExists(data::Connection &c, const QString &phoneId)
-{
-    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM Phone WHERE phoneid = ?"), {data::key(phoneId)}) !=
-           "0";
-}
-
 } // namespace
 
-QList<ProblemRow> PhoneProblems(const QString &phoneId)
-{
-    data::Connection c = data::Connection::local();
-    QSqlQuery q = c.exec(QStringLiteral("SELECT %1 FROM Problem WHERE phoneid = ? "
-                                        "ORDER BY year DESC, month DESC, repairid")
-                             .arg(QLatin1String(ProblemColumns)),
-                         {phoneId});
-    QList<ProblemRow> out;
-    while (q.next())
-        out << readRow(q);
-    return out;
-}
-
-std::optional<ProblemRow> ProblemById(const QString &repairId)
-{
-    data::Connection c = data::Connection::local();
-    QSqlQuery q =
-        c.exec(QStringLiteral("SELECT %1 FROM Problem WHERE repairid = ?").arg(QLatin1String(ProblemColumns)),
-               {data::key(repairId)});
-    if (!q.next()) return std::nullopt;
-    return readRow(q);
-}
-
-std::optional<QString> RepairCostAmount(const QString &costId)
-{
-    data::Connection c = data::Connection::local();
-    QSqlQuery q = c.exec(QStringLiteral("SELECT amount FROM Cost WHERE costid = ?"), {data::key(costId)});
-    if (!q.next()) return std::nullopt;
-    return data::text(q, "amount");
-}
-
-QString ProblemListLine(const ProblemRow &row)
+QString ProblemListLine(const store::problems::Row &row)
 {
     return row.month + QLatin1Char('/') + row.year + QStringLiteral(" - ") + row.description;
 }
 
-QString RepairDetailsText(const ProblemRow &row, DetailsEnding ending,
+QString RepairDetailsText(const store::problems::Row &row, DetailsEnding ending,
                           const std::optional<QString> &costAmount)
 {
     QString text = QStringLiteral("Date: ") + row.month + QLatin1Char('/') + row.year + CR + CR +
@@ -72,7 +31,7 @@ QString RepairDetailsText(const ProblemRow &row, DetailsEnding ending,
     case DetailsEnding::Fixed:
         // The expense ledger can delete the "Repair" row; the fix stays readable without it.
         text += QStringLiteral("Fix: ") + row.fix + CR + QStringLiteral("Cost: ") +
-                (costAmount ? QStringLiteral("$") + *costAmount : QStringLiteral("NA"));
+                (costAmount ? QStringLiteral("$") + *costAmount : store::NA);
         break;
     case DetailsEnding::Current:
         break;
@@ -83,20 +42,12 @@ QString RepairDetailsText(const ProblemRow &row, DetailsEnding ending,
     return text;
 }
 
-StoreOutcome AddProblem(const NewProblem &p)
+StoreOutcome AddProblem(const store::problems::NewProblem &p)
 {
     data::Connection c = data::Connection::local();
     data::Transaction t(c);
-    if (!phoneExists(c, p.phoneId)) return StoreOutcome::PhoneGone;
-    data::AddRowAndReadId(c, QStringLiteral("Problem"),
-                          {{"month", p.month},
-                           {"year", p.year},
-                           {"phoneid", p.phoneId},
-                           {"companyid", p.companyId},
-                           {"costid", "NA"},
-                           {"description", p.description},
-                           {"solved", "No"},
-                           {"fix", "NA"}});
+    if (!store::phones::exists(c, p.phoneId)) return StoreOutcome::PhoneGone;
+    store::problems::add(c, p);
     t.commit();
     return StoreOutcome::Stored;
 }
@@ -105,24 +56,14 @@ StoreOutcome FixProblem(const ProblemFix &f)
 {
     data::Connection c = data::Connection::local();
     data::Transaction t(c);
-    if (!phoneExists(c, f.phoneId) ||
-        c.scalar(QStringLiteral("SELECT COUNT(*) FROM Problem WHERE repairid = ?"),
-                 {data::key(f.repairId)}) == "0")
+    if (!store::phones::exists(c, f.phoneId) || !store::problems::exists(c, f.repairId))
         return StoreOutcome::PhoneGone;
     // The cost is booked on the day of the fix, whatever the issue's own month.
     const QDate today = data::clock::today();
-    const QString costId = data::AddRowAndReadId(c, QStringLiteral("Cost"),
-                                                 {{"phoneid", f.phoneId},
-                                                  {"companyid", f.companyId},
-                                                  {"accountid", f.accountId},
-                                                  {"month", QString::number(today.month())},
-                                                  {"year", QString::number(today.year())},
-                                                  {"amount", f.amount},
-                                                  {"type", "Repair"},
-                                                  {"description", f.fixText}},
-                                                 QStringLiteral("costid"));
-    c.exec(QStringLiteral("UPDATE Problem SET solved = ?, fix = ?, costid = ? WHERE repairid = ?"),
-           {QStringLiteral("Yes"), f.fixText, costId, data::key(f.repairId)});
+    const QString costId = store::costs::add(
+        c, {f.phoneId, f.companyId, f.accountId, QString::number(today.month()),
+            QString::number(today.year()), f.amount, store::costs::types::Repair, f.fixText});
+    store::problems::markFixed(c, f.repairId, f.fixText, costId);
     t.commit();
     return StoreOutcome::Stored;
 }
@@ -130,7 +71,106 @@ StoreOutcome FixProblem(const ProblemFix &f)
 void RemoveProblem(const QString &repairId)
 {
     data::Connection c = data::Connection::local();
-    c.exec(QStringLiteral("DELETE FROM Problem WHERE repairid = ?"), {data::key(repairId)});
+    store::problems::remove(c, repairId);
+}
+
+QString ProblemReportText(const ProblemReportFacts &facts)
+{
+    return QStringList{facts.description, facts.alias,   facts.phonenumber, facts.model,
+                       facts.esn,         facts.account, store::NA,         facts.service}
+        .join(QLatin1Char(','));
+}
+
+namespace {
+
+// The dealer's database, or the outcome (logged) when it cannot be opened.
+struct DealerOpened
+{
+    std::optional<data::Connection> dealer;
+    ReportOutcome outcome = ReportOutcome::DealerUnreachable;
+};
+DealerOpened openDealer(QString *refusal)
+{
+    DealerOpened d;
+    try {
+        d.dealer.emplace(data::Connection::dealer());
+    } catch (const data::SettingError &e) {
+        data::logFailure(e, "problem report, dealer");
+        if (refusal) *refusal = QString::fromUtf8(e.what());
+    } catch (const data::SecretError &e) {
+        data::logFailure(e, "problem report, dealer password");
+        d.outcome = ReportOutcome::PasswordUnreadable;
+    } catch (const data::Error &e) {
+        data::logFailure(e, "problem report, dealer");
+    }
+    return d;
+}
+
+struct ReportRead
+{
+    ReportOutcome outcome = ReportOutcome::Reported;
+    store::dealer_database::Item item;
+};
+
+// The report row from the working database's rows; the first one missing names the outcome.
+ReportRead readReport(const ProblemReportRequest &request)
+{
+    ReportRead r;
+    ProblemReportFacts facts;
+    facts.alias = request.alias;
+    try {
+        data::Connection local = data::Connection::local();
+        const auto dealer = store::dealer::first(local);
+        if (!dealer) return {ReportOutcome::DealerRowMissing, {}};
+        const auto phone = store::phones::byId(local, request.phoneId);
+        if (!phone) return {ReportOutcome::PhoneRowMissing, {}};
+        const auto issue = store::problems::byId(local, request.repairId);
+        if (!issue) return {ReportOutcome::IssueRowMissing, {}};
+        // The password is not read: it is never sent.
+        const auto account = store::accounts::listed(local, request.accountId);
+        if (!account) return {ReportOutcome::AccountRowMissing, {}};
+        facts.phonenumber = phone->phonenumber;
+        facts.model = phone->model;
+        facts.esn = phone->esn;
+        facts.description = issue->description;
+        facts.account = account->account;
+        facts.service = account->service;
+        r.item = {request.companyId,
+                  dealer->dealerid,
+                  store::dealer_database::kinds::ProblemReport,
+                  QStringLiteral("Problem"),
+                  ProblemReportText(facts),
+                  data::clock::generalDateText(data::clock::now()),
+                  store::NA,
+                  store::NA};
+    } catch (const data::Error &e) {
+        data::logFailure(e, "problem report, working database");
+        return {ReportOutcome::LocalUnreadable, {}};
+    }
+    return r;
+}
+
+ReportOutcome sendReport(data::Connection &dealer, const store::dealer_database::Item &item)
+{
+    try {
+        store::dealer_database::send(dealer, item);
+    } catch (const data::Error &e) {
+        data::logFailure(e, "problem report, dealer");
+        return ReportOutcome::DealerUnreachable;
+    }
+    return ReportOutcome::Reported;
+}
+
+} // namespace
+
+ReportOutcome SendProblemReport(const ProblemReportRequest &request, QString *refusal)
+{
+    DealerOpened opened = openDealer(refusal);
+    if (!opened.dealer) return opened.outcome;
+    const ReportRead read = readReport(request);
+    if (read.outcome != ReportOutcome::Reported) return read.outcome;
+    if (!data::dealerCarriesWhole(read.item.message)) return ReportOutcome::TextNotWhole;
+    return sendReport(*opened.dealer, read.item);
 }
 
 } // namespace monthly

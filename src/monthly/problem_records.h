@@ -1,29 +1,17 @@
 #pragma once
 
-#include <QList>
+#include "store/problems.h"
+
 #include <QString>
 
 #include <optional>
 
-// The repair and billing issues of a phone (table Problem) and the "Repair" cost row of a fix.
-// No widgets: the repair log and the user summary call these.
+// The repair log of one phone: its user actions and what it shows. The user summary shares the
+// detail text.
 namespace monthly {
 
-struct ProblemRow
-{
-    QString repairid, phoneid, companyid, month, year, description, solved, fix, costid;
-};
-
-// A phone's issues (phoneid compared as text), newest first: year, then month, both descending
-// and compared as text, so that within one year 9 comes before 12 and 10 before 1.
-QList<ProblemRow> PhoneProblems(const QString &phoneId);
-// One issue by its key (compared as a number); none when the row is gone.
-std::optional<ProblemRow> ProblemById(const QString &repairId);
-// The amount of the cost row a fixed issue refers to; none when that row is gone.
-std::optional<QString> RepairCostAmount(const QString &costId);
-
 // A line of the repair log's lists: "month/year - description", each as stored.
-QString ProblemListLine(const ProblemRow &row);
+QString ProblemListLine(const store::problems::Row &row);
 
 // How the detail text of an issue ends.
 enum class DetailsEnding {
@@ -33,17 +21,13 @@ enum class DetailsEnding {
 };
 // The detail text of one issue; lines are separated by a lone carriage return. costAmount is used
 // by the Fixed ending only.
-QString RepairDetailsText(const ProblemRow &row, DetailsEnding ending,
+QString RepairDetailsText(const store::problems::Row &row, DetailsEnding ending,
                           const std::optional<QString> &costAmount = std::nullopt);
 
 enum class StoreOutcome { Stored, PhoneGone };
 
-struct NewProblem
-{
-    QString phoneId, companyId, month, year, description;
-};
 // Stores a new current issue ("No", fix and costid "NA"), unless the phone no longer exists.
-StoreOutcome AddProblem(const NewProblem &p);
+StoreOutcome AddProblem(const store::problems::NewProblem &p);
 
 struct ProblemFix
 {
@@ -58,5 +42,44 @@ StoreOutcome FixProblem(const ProblemFix &f);
 
 // Deletes one issue by its key; no other table is touched.
 void RemoveProblem(const QString &repairId);
+
+// The report of a current issue to the dealer: one "R" row of the dealer's DLRMessage.
+struct ProblemReportFacts
+{
+    QString description, alias, phonenumber, model, esn, account, service;
+};
+
+// The report's text: description, alias, phone number, model, serial number, account number,
+// account password and provider, joined by "," as they stand. The carrier account's password
+// never leaves the machine: its place always holds "NA".
+QString ProblemReportText(const ProblemReportFacts &facts);
+
+struct ProblemReportRequest
+{
+    QString repairId;  // the issue reported
+    QString phoneId;   // its phone
+    QString accountId; // the carrier account
+    QString alias;     // as the repair log shows it
+    QString companyId; // sent as the row's CompanyID
+};
+
+enum class ReportOutcome {
+    Reported,
+    DealerUnreachable,  // the dealer's database cannot be opened, or refused the row
+    PasswordUnreadable, // the stored dealer password cannot be unprotected
+    TextNotWhole,       // the report holds a character the dealer connection cannot carry
+    LocalUnreadable,    // the working database cannot be read
+    DealerRowMissing,
+    PhoneRowMissing,
+    IssueRowMissing,
+    AccountRowMissing,
+};
+
+// Opens the dealer's database, then the working one, reads the first Dealer row, the phone, the
+// issue and the account, and inserts the report row. Anything missing, or a report text that
+// would not reach the dealer whole, sends nothing. Where a dealer setting cannot be passed to its
+// driver, the outcome is DealerUnreachable and *refusal, when given, receives the sentence that
+// names the setting.
+ReportOutcome SendProblemReport(const ProblemReportRequest &request, QString *refusal = nullptr);
 
 } // namespace monthly

@@ -1,25 +1,12 @@
 #include "monthly/usage_records.h"
 
 #include "data/database.h"
+#include "data/money.h"
 #include "data/phone_numbers.h"
-
-#include <QStringList>
+#include "store/costs.h"
+#include "store/usage.h"
 
 namespace monthly {
-
-QList<CompanyPhone> companyPhones(const QString &companyId)
-{
-    QList<CompanyPhone> phones;
-    if (companyId.isEmpty()) return phones;
-    data::Connection c = data::Connection::local();
-    QSqlQuery q = c.exec(QStringLiteral("SELECT phoneid, alias, phonenumber FROM Phone WHERE companyid = ? "
-                                        "ORDER BY phoneid"),
-                         {companyId});
-    while (q.next())
-        phones << CompanyPhone{data::text(q, "phoneid"), data::text(q, "alias"),
-                               data::text(q, "phonenumber")};
-    return phones;
-}
 
 QString monthRowText(const QString &alias, const QString &phonenumber)
 {
@@ -28,68 +15,28 @@ QString monthRowText(const QString &alias, const QString &phonenumber)
     return alias + QStringLiteral(" (") + parts.prefix + QLatin1Char('-') + parts.line + QLatin1Char(')');
 }
 
-bool monthAlreadyUpdated(const QString &companyId, const QString &month, const QString &year)
+MonthCheck checkMonth(const TypedMonth &t)
 {
-    data::Connection c = data::Connection::local();
-    return c.scalar(
-                QStringLiteral("SELECT COUNT(*) FROM Usage WHERE companyid = ? AND month = ? AND year = ?"),
-                {companyId, month, year})
-               .toLongLong() > 0;
+    if (t.peak.isEmpty()) return {QStringLiteral("Please enter peak minutes..."), {}};
+    if (t.month.isEmpty()) return {QStringLiteral("Please enter a month..."), {}};
+    if (t.year.isEmpty()) return {QStringLiteral("Please enter a year..."), {}};
+    if (t.offpeak.isEmpty()) return {QStringLiteral("Please enter offpeak minutes..."), {}};
+    if (t.m2m.isEmpty()) return {QStringLiteral("Please enter m2m minutes..."), {}};
+    const std::optional<QString> amount = data::AmountText(t.cost);
+    if (!amount) return {QStringLiteral("Please enter monthly cost..."), {}};
+    return {QString(), *amount};
 }
-
-namespace {
-
-bool rowExists(data::Connection &c, const QString &table, const QString &keyColumn, const QString &keyText)
-{
-    if (keyText.isEmpty()) return false;
-    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(table, keyColumn),
-                    {data::key(keyText)})
-               .toLongLong() > 0;
-}
-
-// Rewrites the row with the given key, or stores a new one; returns the key holding the row.
-QString putRow(data::Connection &c, const QString &table, const QString &keyColumn, const QString &kept,
-               const data::Fields &fields)
-{
-    if (!rowExists(c, table, keyColumn, kept)) return data::AddRowAndReadId(c, table, fields, keyColumn);
-    QStringList sets;
-    QVariantList binds;
-    for (const auto &[column, value] : fields) {
-        sets << column + QStringLiteral(" = ?");
-        binds << QVariant(value);
-    }
-    binds << data::key(kept);
-    c.exec(
-        QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table, sets.join(QLatin1String(", ")), keyColumn),
-        binds);
-    return kept;
-}
-
-} // namespace
 
 MonthKeys storeMonth(const MonthEntry &e, const MonthKeys &kept)
 {
     data::Connection c = data::Connection::local();
     data::Transaction t(c);
     MonthKeys keys;
-    keys.costid = putRow(c, QStringLiteral("Cost"), QStringLiteral("costid"), kept.costid,
-                         {{"phoneid", e.phoneid},
-                          {"companyid", e.companyid},
-                          {"accountid", e.accountid},
-                          {"month", e.month},
-                          {"year", e.year},
-                          {"amount", e.amount},
-                          {"type", QStringLiteral("Service")},
-                          {"description", e.description}});
-    keys.usageid = putRow(c, QStringLiteral("Usage"), QStringLiteral("usageid"), kept.usageid,
-                          {{"phoneid", e.phoneid},
-                           {"companyid", e.companyid},
-                           {"month", e.month},
-                           {"year", e.year},
-                           {"costid", keys.costid},
-                           {"peak", e.peak},
-                           {"offpeak", e.offpeak},
-                           {"m2m", e.m2m}});
+    keys.costid = store::costs::put(c, kept.costid,
+                                    {e.phoneid, e.companyid, e.accountid, e.month, e.year, e.amount,
+                                     store::costs::types::Service, e.description});
+    keys.usageid = store::usage::put(
+        c, kept.usageid, {e.phoneid, e.companyid, e.month, e.year, keys.costid, e.peak, e.offpeak, e.m2m});
     t.commit();
     return keys;
 }

@@ -1,27 +1,30 @@
 #pragma once
 
-#include <QList>
 #include <QString>
 
-// The minutes a phone used in a month, stored with that month's service charge.
-namespace monthly {
+#include <optional>
 
-struct CompanyPhone
-{
-    QString phoneid;
-    QString alias;
-    QString phonenumber;
-};
-// Every phone of a company, whatever its account, in the order they were stored. An empty
-// company key has no phones.
-QList<CompanyPhone> companyPhones(const QString &companyId);
+// The monthly update: the minutes a phone used in a month, stored with that month's service
+// charge.
+namespace monthly {
 
 // How the monthly update names a phone: the alias, " (", prefix, "-", line number, ")"; or the
 // alias and " (NA)" when the stored number has no prefix and line number.
 QString monthRowText(const QString &alias, const QString &phonenumber);
 
-// Whether any phone of the company has minutes stored for the month and year (all as text).
-bool monthAlreadyUpdated(const QString &companyId, const QString &month, const QString &year);
+// A month as typed into the boxes and pickers.
+struct TypedMonth
+{
+    QString peak, month, year, offpeak, m2m, cost;
+};
+// The checks of a save, in order: the refusal of the first that fails, or the charge in its
+// stored money form.
+struct MonthCheck
+{
+    QString refusal; // empty when the month may be stored
+    QString amount;
+};
+MonthCheck checkMonth(const TypedMonth &typed);
 
 // One phone's month as the monthly update stores it. `amount` is already in its stored form.
 struct MonthEntry

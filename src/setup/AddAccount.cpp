@@ -5,10 +5,14 @@
 #include "setup/company_records.h"
 #include "setup/phone_records.h"
 #include "setup/user_entry.h"
+#include "store/accounts.h"
+#include "store/common.h"
+#include "store/companies.h"
 #include "ui_AddAccount.h"
 #include "ui_common/dialogs.h"
 #include "ui_common/failure.h"
 #include "ui_common/typed_combo.h"
+#include "ui_common/window_registry.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -20,7 +24,10 @@ AddAccount::AddAccount(QWidget *parent) : QWidget(parent), ui(std::make_unique<U
     for (QComboBox *combo : {ui->Combo4, ui->Combo2, ui->Combo3})
         ui::keepTypingAsTyped(combo);
     try {
-        for (const setup::CompanyChoice &co : setup::listCompanies()) {
+        data::Connection c = data::Connection::local();
+        for (const store::companies::Listed &co :
+             store::companies::list(c, store::companies::Order::AsStored)) {
+            m_companyIds << co.id;
             ui->Combo1->addItem(co.name);
             ui->List1->addItem(co.id);
         }
@@ -33,7 +40,7 @@ AddAccount::AddAccount(QWidget *parent) : QWidget(parent), ui(std::make_unique<U
     ui->Combo2->setCurrentIndex(-1);
     ui->Combo3->setCurrentIndex(-1);
     ui->Combo4->setCurrentIndex(-1);
-    ui->Combo4->setEditText(QStringLiteral("Select Your Provider"));
+    ui->Combo4->setEditText(store::accounts::SelectYourProvider);
     // The window opens with the focus here: typing replaces the opening text, as Tab into it would.
     ui->Combo4->lineEdit()->selectAll();
 
@@ -68,29 +75,37 @@ bool AddAccount::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+AddAccount *AddAccount::openFor(const ui::MainContext &context)
+{
+    AddAccount *w = ui::openWindow<AddAccount>();
+    w->preselectCompany(context.CoID);
+    ui::bringToFront(w);
+    return w;
+}
+
 void AddAccount::preselectCompany(const QString &coId)
 {
-    const QList<QListWidgetItem *> found =
-        ui->List1->findItems(coId, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    const int row = found.isEmpty() ? -1 : ui->List1->row(found.first());
-    ui->List1->setCurrentRow(row);
-    ui->Combo1->setCurrentIndex(row);
+    m_chosen = int(m_companyIds.indexOf(coId));
+    ui->List1->setCurrentRow(m_chosen);
+    ui->Combo1->setCurrentIndex(m_chosen);
 }
 
 void AddAccount::Command1_Click()
 {
     using setup::entry::defaultIfEmpty;
-    const QString na = QStringLiteral("NA");
+    const QString &na = store::NA;
     defaultIfEmpty(ui->Combo3, na);
     defaultIfEmpty(ui->Text3, na);
     defaultIfEmpty(ui->Combo4, na);
 
-    const int row = ui->List1->currentRow();
-    const QString companyId = row >= 0 ? ui->List1->item(row)->text() : QString();
+    const QString companyId = m_companyIds.value(m_chosen);
     bool companyThere = false;
     try {
         // The company may have been removed in the main window since this window opened.
-        companyThere = !companyId.isEmpty() && setup::companyExists(companyId);
+        if (!companyId.isEmpty()) {
+            data::Connection c = data::Connection::local();
+            companyThere = store::companies::exists(c, companyId);
+        }
     } catch (const data::Error &e) {
         ui::ShowFailure(e, QStringLiteral("The Account Could Not Be Stored, Please Try Again..."));
         return;

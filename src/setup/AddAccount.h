@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ui_common/main_window_link.h"
+
+#include <QStringList>
 #include <QWidget>
 
 #include <memory>
@@ -16,6 +19,8 @@ public:
     explicit AddAccount(QWidget *parent = nullptr);
     ~AddAccount() override;
 
+    // Shows the window with the context's company chosen.
+    static AddAccount *openFor(const ui::MainContext &context);
     // Chooses the company with this key in the locked selector; an unknown key chooses none.
     void preselectCompany(const QString &coId);
 
@@ -28,4 +33,6 @@ private slots:
 
 private:
     std::unique_ptr<Ui::AddAccount> ui;
+    QStringList m_companyIds; // shown by List1, their names by Combo1
+    int m_chosen = -1;        // the company chosen in the locked selector
 };

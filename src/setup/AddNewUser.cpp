@@ -1,14 +1,14 @@
 #include "setup/AddNewUser.h"
 
-#include "app/main_window_api.h"
 #include "data/database.h"
 #include "data/phone_numbers.h"
 #include "setup/phone_records.h"
 #include "setup/user_entry.h"
+#include "store/phones.h"
 #include "ui_AddNewUser.h"
 #include "ui_common/dialogs.h"
 #include "ui_common/failure.h"
-#include "ui_common/phone_entry_advance.h"
+#include "ui_common/main_window_link.h"
 #include "ui_common/window_registry.h"
 
 namespace {
@@ -19,8 +19,8 @@ const QString kEditMode = QStringLiteral("Edit User");
 AddNewUser::AddNewUser(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::AddNewUser>())
 {
     ui->setupUi(this);
-    ui->GroupID->setItems(OneRowSpinner::groupItems());
-    ui->SubPhoneID->setItems(OneRowSpinner::subPhoneItems());
+    ui->GroupID->setItems(store::GroupSlot::groupItems());
+    ui->SubPhoneID->setItems(store::GroupSlot::subPhoneItems());
     for (QComboBox *letters : {ui->Combo3, ui->Combo4, ui->Combo5})
         letters->setCurrentIndex(-1);
     // The tab order starts at the alias; left to itself the focus would go to the first control
@@ -28,26 +28,29 @@ AddNewUser::AddNewUser(QWidget *parent) : QWidget(parent), ui(std::make_unique<U
     ui->Alias->setFocus();
 
     connect(ui->Command1, &QPushButton::clicked, this, &AddNewUser::Command1_Click);
-    connect(ui->Combo3, &QComboBox::activated, this, &AddNewUser::Combo3_Click);
-    connect(ui->Combo4, &QComboBox::activated, this, &AddNewUser::Combo4_Click);
-    connect(ui->Combo5, &QComboBox::activated, this, &AddNewUser::Combo5_Click);
-    connect(ui->pharea, &QLineEdit::textChanged, this, &AddNewUser::pharea_Change);
-    connect(ui->phpre, &QLineEdit::textChanged, this, &AddNewUser::phpre_Change);
-    connect(ui->phfour, &QLineEdit::textChanged, this, &AddNewUser::phfour_Change);
+    setup::entry::wire(*ui, this);
 }
 
 AddNewUser::~AddNewUser() = default;
 
-bool AddNewUser::inEditMode() const
+void AddNewUser::setMode(Mode mode)
 {
-    return ui->Label1->text() == kEditMode;
+    m_mode = mode;
+    const bool edit = mode == Mode::Edit;
+    setWindowTitle(edit ? kEditMode : kAddMode);
+    ui->Label1->setText(edit ? kEditMode : kAddMode);
+    ui->Command1->setText(edit ? QStringLiteral("Update") : QStringLiteral("Add"));
+}
+
+void AddNewUser::hold(QString &member, const char *holder, const QString &value)
+{
+    member = value;
+    findChild<QLabel *>(QLatin1String(holder))->setText(value);
 }
 
 void AddNewUser::resetToOpeningState()
 {
-    setWindowTitle(kAddMode);
-    ui->Label1->setText(kAddMode);
-    ui->Command1->setText(QStringLiteral("Add"));
+    setMode(Mode::Add);
     ui->GroupID->setValue(0);
     ui->SubPhoneID->setValue(0);
     for (QLineEdit *box : {ui->Alias, ui->pharea, ui->phpre, ui->phfour, ui->email, ui->Text4, ui->Model,
@@ -55,9 +58,9 @@ void AddNewUser::resetToOpeningState()
         box->clear();
     for (QComboBox *letters : {ui->Combo3, ui->Combo4, ui->Combo5})
         letters->setCurrentIndex(-1);
-    ui->CoID->clear();
-    ui->AccID->clear();
-    ui->PhoneID->clear();
+    hold(m_coId, "CoID", QString());
+    hold(m_accId, "AccID", QString());
+    hold(m_phoneId, "PhoneID", QString());
     ui->Alias->setFocus();
 }
 
@@ -68,11 +71,11 @@ void AddNewUser::openForAdd(const QString &accId, const QString &coId)
         return;
     }
     AddNewUser *w = ui::findWindow<AddNewUser>();
-    if (w && w->inEditMode()) w->resetToOpeningState();
+    if (w && w->m_mode == Mode::Edit) w->resetToOpeningState();
     if (!w) w = ui::openWindow<AddNewUser>();
     ui::bringToFront(w);
-    ui::setHolder(w, QStringLiteral("AccID"), accId);
-    ui::setHolder(w, QStringLiteral("CoID"), coId);
+    w->hold(w->m_accId, "AccID", accId);
+    w->hold(w->m_coId, "CoID", coId);
 }
 
 bool AddNewUser::openForEdit(const QString &accId, const QString &coId, const QString &phoneId)
@@ -83,20 +86,19 @@ bool AddNewUser::openForEdit(const QString &accId, const QString &coId, const QS
     else
         w = ui::openWindow<AddNewUser>();
     ui::bringToFront(w);
-    w->setWindowTitle(kEditMode);
-    w->ui->Label1->setText(kEditMode);
-    w->ui->Command1->setText(QStringLiteral("Update"));
-    ui::setHolder(w, QStringLiteral("AccID"), accId);
-    ui::setHolder(w, QStringLiteral("CoID"), coId);
-    ui::setHolder(w, QStringLiteral("PhoneID"), phoneId);
+    w->setMode(Mode::Edit);
+    w->hold(w->m_accId, "AccID", accId);
+    w->hold(w->m_coId, "CoID", coId);
+    w->hold(w->m_phoneId, "PhoneID", phoneId);
     return w->fillForEdit();
 }
 
 bool AddNewUser::fillForEdit()
 {
-    std::optional<setup::PhoneDetails> p;
+    std::optional<store::phones::Details> p;
     try {
-        p = setup::readPhone(ui->PhoneID->text());
+        data::Connection c = data::Connection::local();
+        p = store::phones::byId(c, m_phoneId);
     } catch (const data::Error &e) {
         ui::ShowFailure(e, QStringLiteral("The User Could Not Be Read..."));
         close();
@@ -106,13 +108,12 @@ bool AddNewUser::fillForEdit()
         phoneGone();
         return false;
     }
-    if (p->groupid != QLatin1String("0")) {
-        ui->GroupID->showItem(p->groupid);
-        ui->SubPhoneID->showItem(p->subphoneid == QLatin1String("-1") ? QStringLiteral("Ind")
-                                                                      : p->subphoneid);
+    if (const auto shown = store::GroupSlot::pickerItemsFor(p->groupid, p->subphoneid)) {
+        ui->GroupID->showItem(shown->groupid);
+        ui->SubPhoneID->showItem(shown->subphoneid);
     }
     ui->Alias->setText(p->alias);
-    if (p->phonenumber != QLatin1String("NA")) {
+    if (p->phonenumber != store::NA) {
         const data::PhoneNumberParts parts = data::SplitPhoneNumber(p->phonenumber);
         ui->pharea->setText(parts.area);
         ui->phpre->setText(parts.prefix);
@@ -133,7 +134,7 @@ bool AddNewUser::fillForEdit()
 void AddNewUser::phoneGone()
 {
     ui::ShowMessage(QStringLiteral("This User No Longer Exists..."));
-    app::RefreshMainWindow();
+    ui::RefreshMainWindow();
     close();
 }
 
@@ -144,10 +145,9 @@ void AddNewUser::Command1_Click()
 
     // The user window stores the pickers' values as they are: group 0 for "----" and the
     // sub-phone picker's value (-1 for "Ind") in every case.
-    const setup::PhoneDetails phone =
-        setup::entry::details(*ui, ui->CoID->text(), ui->AccID->text(), QString::number(ui->GroupID->value()),
-                              QString::number(ui->SubPhoneID->value() - 1));
-    if (!inEditMode()) {
+    const store::phones::Details phone =
+        setup::entry::details(*ui, m_coId, m_accId, setup::entry::groupSlot(*ui).stored());
+    if (m_mode == Mode::Add) {
         try {
             setup::addUserPhone(phone);
         } catch (const data::Error &e) {
@@ -157,11 +157,11 @@ void AddNewUser::Command1_Click()
         ui->GroupID->setValue(0);
         ui->SubPhoneID->setValue(0);
         setup::entry::clearForNextPhone(*ui);
-        app::RefreshMainWindow();
+        ui::RefreshMainWindow();
         return;
     }
     try {
-        if (!setup::updateUserPhone(ui->PhoneID->text(), phone)) {
+        if (!setup::updateUserPhone(m_phoneId, phone)) {
             phoneGone();
             return;
         }
@@ -169,32 +169,6 @@ void AddNewUser::Command1_Click()
         ui::ShowFailure(e, QStringLiteral("The User Could Not Be Updated, Please Try Again..."));
         return;
     }
-    app::RefreshMainWindow();
+    ui::RefreshMainWindow();
     close();
-}
-
-void AddNewUser::Combo3_Click(int index)
-{
-    ui->Pk->setText(ui->Combo3->itemText(index));
-}
-void AddNewUser::Combo4_Click(int index)
-{
-    ui->OPk->setText(ui->Combo4->itemText(index));
-}
-void AddNewUser::Combo5_Click(int index)
-{
-    ui->M2M->setText(ui->Combo5->itemText(index));
-}
-
-void AddNewUser::pharea_Change()
-{
-    ui::PhoneEntryAdvance(ui->pharea, 3, ui->phpre);
-}
-void AddNewUser::phpre_Change()
-{
-    ui::PhoneEntryAdvance(ui->phpre, 3, ui->phfour);
-}
-void AddNewUser::phfour_Change()
-{
-    ui::PhoneEntryAdvance(ui->phfour, 4, ui->email);
 }

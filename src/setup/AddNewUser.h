@@ -9,7 +9,7 @@ class AddNewUser;
 }
 
 // Adds phones to one account one after another ("Add New User"), or changes one phone's record
-// ("Edit User").
+// ("Edit User"). Holders: `AccID`, `CoID` and, in edit mode, `PhoneID`.
 class AddNewUser : public QWidget
 {
     Q_OBJECT
@@ -28,18 +28,19 @@ public:
 
 private slots:
     void Command1_Click();
-    void Combo3_Click(int index);
-    void Combo4_Click(int index);
-    void Combo5_Click(int index);
-    void pharea_Change();
-    void phpre_Change();
-    void phfour_Change();
 
 private:
-    bool inEditMode() const;
+    enum class Mode { Add, Edit };
+    void setMode(Mode mode);
     void resetToOpeningState();
+    // Writes a holder and the member it shows.
+    void hold(QString &member, const char *holder, const QString &value);
     bool fillForEdit();
     void phoneGone();
 
     std::unique_ptr<Ui::AddNewUser> ui;
+    Mode m_mode = Mode::Add;
+    QString m_accId;
+    QString m_coId;
+    QString m_phoneId;
 };

@@ -1,6 +1,5 @@
 #include "setup/Aliases.h"
 
-#include "app/FrmTerminology.h"
 #include "data/database.h"
 #include "data/settings.h"
 #include "setup/AliasTutorial.h"
@@ -8,14 +7,14 @@
 #include "setup/Congrats.h"
 #include "setup/user_entry.h"
 #include "ui_Aliases.h"
+#include "ui_common/FrmTerminology.h"
 #include "ui_common/column_scroll.h"
 #include "ui_common/failure.h"
-#include "ui_common/phone_entry_advance.h"
 #include "ui_common/text_fit.h"
+#include "ui_common/timers.h"
 #include "ui_common/window_registry.h"
 
 #include <QAbstractListModel>
-#include <QTimer>
 
 // The user numbers "1" to N of List1, made on demand: a count typed far above the offered
 // choices costs nothing.
@@ -44,8 +43,7 @@ private:
 };
 
 Aliases::Aliases(QWidget *parent)
-    : QMainWindow(parent), ui(std::make_unique<Ui::Aliases>()), Timer1(new QTimer(this)),
-      m_userNumbers(new UserNumbers(this))
+    : QMainWindow(parent), ui(std::make_unique<Ui::Aliases>()), m_userNumbers(new UserNumbers(this))
 {
     ui->setupUi(this);
     ui->Label39->setText(data::settings::helpSiteAddress());
@@ -81,20 +79,13 @@ Aliases::Aliases(QWidget *parent)
 
     connect(ui->Command1, &QPushButton::clicked, this, &Aliases::Command1_Click);
     connect(ui->Command4, &QPushButton::clicked, this, &Aliases::Command4_Click);
-    connect(ui->Combo3, &QComboBox::activated, this, &Aliases::Combo3_Click);
-    connect(ui->Combo4, &QComboBox::activated, this, &Aliases::Combo4_Click);
-    connect(ui->Combo5, &QComboBox::activated, this, &Aliases::Combo5_Click);
-    connect(ui->pharea, &QLineEdit::textChanged, this, &Aliases::pharea_Change);
-    connect(ui->phpre, &QLineEdit::textChanged, this, &Aliases::phpre_Change);
-    connect(ui->phfour, &QLineEdit::textChanged, this, &Aliases::phfour_Change);
+    setup::entry::wire(*ui, this);
     connect(ui->Tutorial, &QAction::triggered, this, &Aliases::Tutorial_Click);
     connect(ui->Terminology, &QAction::triggered, this, &Aliases::Terminology_Click);
 
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setSingleShot(true);
-    Timer1->setInterval(10);
-    connect(Timer1, &QTimer::timeout, this, &Aliases::Timer1_Timer);
-    Timer1->start();
+    ui::setUpTimer(Timer1, this, "Timer1", 10);
+    connect(&Timer1, &QTimer::timeout, this, &Aliases::Timer1_Timer);
+    Timer1.start();
 }
 
 Aliases::~Aliases() = default;
@@ -108,11 +99,21 @@ Aliases *Aliases::open(const QString &companyId, const QString &accountId, const
     else
         w = ui::openWindow<Aliases>();
     ui::bringToFront(w);
-    ui::setHolder(w, QStringLiteral("Text6"), companyId);
-    ui::setHolder(w, QStringLiteral("Text8"), accountId);
-    ui::setHolder(w, QStringLiteral("Label36"), phoneCount);
-    ui::setHolder(w, QStringLiteral("Label37"), companyName);
+    w->m_companyId = companyId;
+    w->ui->Text6->setText(companyId);
+    w->m_accountId = accountId;
+    w->ui->Text8->setText(accountId);
+    w->m_phoneCount = phoneCount;
+    w->ui->Label36->setText(phoneCount);
+    w->m_companyName = companyName;
+    w->ui->Label37->setText(companyName);
     return w;
+}
+
+void Aliases::setAssigned(int count)
+{
+    m_assigned = count;
+    ui->Text3->setText(QString::number(count));
 }
 
 QList<QListWidget *> Aliases::gridColumns() const
@@ -128,32 +129,31 @@ void Aliases::startOver()
     for (QLineEdit *box : {ui->Alias, ui->pharea, ui->phpre, ui->phfour, ui->email, ui->Text4, ui->Model,
                            ui->ESN, ui->PlanName, ui->Pk, ui->OPk, ui->M2M, ui->Text1, ui->Text2, ui->Text3})
         box->clear();
+    m_assigned = 0;
     for (QComboBox *letters : {ui->Combo3, ui->Combo4, ui->Combo5})
         letters->setCurrentIndex(-1);
     ui->GroupID->setValue(0);
     ui->SubPhoneID->setValue(0);
     m_userNumbers->setCount(0);
     ui->Command1->setEnabled(true);
-    Timer1->start();
+    Timer1.start();
 }
 
 void Aliases::Timer1_Timer()
 {
     if (ui->GroupID->items().isEmpty()) {
-        ui->GroupID->setItems(OneRowSpinner::groupItems());
-        ui->SubPhoneID->setItems(OneRowSpinner::subPhoneItems());
+        ui->GroupID->setItems(store::GroupSlot::groupItems());
+        ui->SubPhoneID->setItems(store::GroupSlot::subPhoneItems());
     }
-    const QString companyName = ui->Label37->text();
     // The openers take only a whole number of 1 or more; anything else leaves nothing to assign.
-    const int n = setup::phoneCount(ui->Label36->text()).value_or(0);
+    const int n = setup::phoneCount(m_phoneCount).value_or(0);
     m_userNumbers->setCount(n);
-    ui->Label4->setText(QStringLiteral("Assigning 'Aliases' For ") + companyName);
-    ui->Text3->setText(QStringLiteral("0"));
+    ui->Label4->setText(QStringLiteral("Assigning 'Aliases' For ") + m_companyName);
+    setAssigned(0);
     ui->Text2->setText(n > 0 ? QStringLiteral("1") : QString());
     if (Company *step = ui::findWindow<Company>()) step->hide();
     ui->Text1->setText(QString::number(m_userNumbers->rowCount()));
     ui->Command1->setEnabled(n > 0);
-    Timer1->stop();
 }
 
 void Aliases::Command1_Click()
@@ -163,21 +163,18 @@ void Aliases::Command1_Click()
 
     // The phone step keeps a phone without a group as group "0", sub-phone "0"; a grouped phone
     // keeps its sub-phone number (-1 for "Ind"), and sub-phone "0" opens the group's pool.
-    const int group = ui->GroupID->value();
-    const QString groupid = QString::number(group);
-    const QString subphoneid =
-        group == 0 ? QStringLiteral("0") : QString::number(ui->SubPhoneID->value() - 1);
-    const bool opensPool = group != 0 && ui->SubPhoneID->shownItem() == QLatin1String("0");
+    const store::GroupSlot group = setup::entry::groupSlot(*ui);
     try {
         setup::storeWizardPhone(
-            setup::entry::details(*ui, ui->Text6->text(), ui->Text8->text(), groupid, subphoneid), opensPool);
+            setup::entry::details(*ui, m_companyId, m_accountId, group.storedByPhoneStep()),
+            group.opensPool());
     } catch (const data::Error &e) {
         ui::ShowFailure(e, QStringLiteral("The User Could Not Be Stored, Please Try Again..."));
         return;
     }
 
     const int n = m_userNumbers->rowCount();
-    const int k = ui->Text3->text().toInt();
+    const int k = m_assigned;
     if (k != n) {
         ui->List2->addItem(ui->GroupID->shownItem() + QLatin1Char('.') + ui->SubPhoneID->shownItem());
         ui->LstAlias->addItem(ui->Alias->text());
@@ -191,43 +188,17 @@ void Aliases::Command1_Click()
         ui->LstDC->addItem(ui->Text4->text());
         ui->List2->scrollToBottom();
         ui->Text2->setText(m_userNumbers->index(k + 1).data().toString());
-        ui->Text3->setText(QString::number(k + 1));
+        setAssigned(k + 1);
         ui->Alias->setFocus();
     }
     setup::entry::clearForNextPhone(*ui);
-    if (ui->Text3->text().toInt() == n) ui->Command1->setEnabled(false);
+    if (m_assigned == n) ui->Command1->setEnabled(false);
 }
 
 void Aliases::Command4_Click()
 {
     ui::bringToFront(ui::openWindow<Congrats>());
     close();
-}
-
-void Aliases::Combo3_Click(int index)
-{
-    ui->Pk->setText(ui->Combo3->itemText(index));
-}
-void Aliases::Combo4_Click(int index)
-{
-    ui->OPk->setText(ui->Combo4->itemText(index));
-}
-void Aliases::Combo5_Click(int index)
-{
-    ui->M2M->setText(ui->Combo5->itemText(index));
-}
-
-void Aliases::pharea_Change()
-{
-    ui::PhoneEntryAdvance(ui->pharea, 3, ui->phpre);
-}
-void Aliases::phpre_Change()
-{
-    ui::PhoneEntryAdvance(ui->phpre, 3, ui->phfour);
-}
-void Aliases::phfour_Change()
-{
-    ui::PhoneEntryAdvance(ui->phfour, 4, ui->email);
 }
 
 void Aliases::Tutorial_Click()

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QTimer>
 
 #include <memory>
 
-class QTimer;
 class QListWidget;
 
 namespace Ui {
@@ -30,20 +30,22 @@ private slots:
     void Timer1_Timer();
     void Command1_Click();
     void Command4_Click();
-    void Combo3_Click(int index);
-    void Combo4_Click(int index);
-    void Combo5_Click(int index);
-    void pharea_Change();
-    void phpre_Change();
-    void phfour_Change();
     void Tutorial_Click();
     void Terminology_Click();
 
 private:
     void startOver();
+    void setAssigned(int count);
     QList<QListWidget *> gridColumns() const;
 
     std::unique_ptr<Ui::Aliases> ui;
-    QTimer *Timer1;
+    QTimer Timer1;
     UserNumbers *m_userNumbers; // the items of List1
+    // The holders as the opener wrote them (Text6, Text8, Label36, Label37) and the phones
+    // assigned so far (Text3).
+    QString m_companyId;
+    QString m_accountId;
+    QString m_phoneCount;
+    QString m_companyName;
+    int m_assigned = 0;
 };

@@ -1,6 +1,5 @@
 #include "setup/Company.h"
 
-#include "app/FrmTerminology.h"
 #include "data/database.h"
 #include "data/settings.h"
 #include "setup/Aliases.h"
@@ -9,7 +8,10 @@
 #include "setup/company_records.h"
 #include "setup/phone_records.h"
 #include "setup/user_entry.h"
+#include "store/accounts.h"
+#include "store/common.h"
 #include "ui_Company.h"
+#include "ui_common/FrmTerminology.h"
 #include "ui_common/dialogs.h"
 #include "ui_common/failure.h"
 #include "ui_common/program.h"
@@ -26,7 +28,7 @@ Company::Company(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui:
     for (QComboBox *combo : {ui->Provider, ui->BillCycle, ui->Combo2})
         ui::keepTypingAsTyped(combo);
     ui->Provider->setCurrentIndex(-1);
-    ui->Provider->setEditText(QStringLiteral("Select Your Provider"));
+    ui->Provider->setEditText(store::accounts::SelectYourProvider);
     for (int day = 1; day <= 31; ++day)
         ui->BillCycle->addItem(QString::number(day));
     ui->BillCycle->setCurrentIndex(-1);
@@ -68,7 +70,7 @@ void Company::Command1_Click()
         return;
     }
     using setup::entry::defaultIfEmpty;
-    const QString na = QStringLiteral("NA");
+    const QString &na = store::NA;
     for (QLineEdit *box : {ui->company, ui->addy1, ui->addy2, ui->city, ui->state, ui->zip, ui->phonenum,
                            ui->contact, ui->email})
         defaultIfEmpty(box, na);

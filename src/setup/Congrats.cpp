@@ -1,7 +1,7 @@
 #include "setup/Congrats.h"
 
-#include "app/main_window_api.h"
 #include "ui_Congrats.h"
+#include "ui_common/main_window_link.h"
 
 Congrats::Congrats(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::Congrats>())
 {
@@ -13,9 +13,9 @@ Congrats::~Congrats() = default;
 
 void Congrats::Command1_Click()
 {
-    if (app::mainWindowShown())
-        app::RefreshMainWindow();
+    if (ui::mainWindowShown())
+        ui::RefreshMainWindow();
     else
-        app::showMainWindow();
+        ui::showMainWindow();
     close();
 }

@@ -1,27 +1,13 @@
 #pragma once
 
-#include "data/database.h"
+#include "store/accounts.h"
+#include "store/companies.h"
 
-#include <QList>
 #include <QString>
 
-#include <optional>
-
-// The company, account and dealer rows that the set-up windows store. Every function opens its
-// own connection and throws data::DbError when the database fails.
+// The company and account rows the set-up windows store, each user action as one unit of work on
+// its own connection.
 namespace setup {
-
-// The nine text columns of a Company row, as the window gives them (defaults already applied).
-struct CompanyDetails
-{
-    QString companyname, addressline1, addressline2, phonenumber, contactname, city, state, zip, email;
-};
-
-// An Account row's values; the password as typed (it is protected here, before it is stored).
-struct AccountDetails
-{
-    QString account, password, service, billcycle;
-};
 
 struct NewCompanyKeys
 {
@@ -29,30 +15,13 @@ struct NewCompanyKeys
     QString accountId;
 };
 
-// The company step's rows, all or none: the default dealer row from the settings, the company,
-// its first account and the two starter accessory rows.
-NewCompanyKeys storeCompanyStep(const CompanyDetails &company, const AccountDetails &account);
+// The company step's rows, all or none (throws data::Error with nothing stored): the default
+// dealer row, the company, its first account (the password protected) and the two starter
+// accessory rows.
+NewCompanyKeys storeCompanyStep(const store::companies::Details &company,
+                                const store::accounts::Details &account);
 
 // A further account of an existing company; returns the new account's key.
-QString addAccount(const QString &companyId, const AccountDetails &account);
-
-struct CompanyChoice
-{
-    QString id;
-    QString name;
-};
-// Every company in the table's order.
-QList<CompanyChoice> listCompanies();
-bool companyExists(const QString &companyId);
-
-struct AccountRow
-{
-    QString accountId, companyId, account, password, service, billcycle;
-};
-// One account by its key, the password given back as typed (SecretError when it cannot be).
-std::optional<AccountRow> readAccount(const QString &accountId);
-
-// Whether any account's password is stored protected (its key is then needed to read it).
-bool anyProtectedPassword(data::Connection &c);
+QString addAccount(const QString &companyId, const store::accounts::Details &account);
 
 } // namespace setup

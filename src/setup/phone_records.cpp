@@ -8,105 +8,55 @@ namespace setup {
 
 namespace {
 
-data::Fields phoneFields(const PhoneDetails &p)
+store::groups::Pool poolOf(const store::phones::Details &p)
 {
-    return {{"accountid", p.accountId}, {"companyid", p.companyId},
-            {"alias", p.alias},         {"phonenumber", p.phonenumber},
-            {"dcid", p.dcid},           {"esn", p.esn},
-            {"model", p.model},         {"planname", p.planname},
-            {"email", p.email},         {"pkmins", p.pkmins},
-            {"opkmins", p.opkmins},     {"m2mins", p.m2mins},
-            {"groupid", p.groupid},     {"subphoneid", p.subphoneid}};
-}
-
-void addFeatureRow(data::Connection &c, const QString &phoneId)
-{
-    data::AddRowAndReadId(c, "Feature",
-                          {{"phoneid", phoneId},
-                           {"voicemail", "0"},
-                           {"callerid", "0"},
-                           {"roaming", "0"},
-                           {"insurance", "0"},
-                           {"web", "0"},
-                           {"textmessaging", "0"},
-                           {"roadsideassist", "0"},
-                           {"callrestrictions", "0"}});
-}
-
-// A pool row from the phone that opens it; the phone step writes no account into it.
-void addPoolRow(data::Connection &c, const PhoneDetails &p, bool withAccount)
-{
-    data::Fields fields = {{"groupid", p.groupid}, {"companyid", p.companyId}, {"planname", p.planname},
-                           {"pkmins", p.pkmins},   {"opkmins", p.opkmins},     {"m2mins", p.m2mins}};
-    if (withAccount) fields.append({QStringLiteral("accountid"), p.accountId});
-    data::AddRowAndReadId(c, "Groups", fields);
+    return {p.groupid, p.companyId, p.planname, p.pkmins, p.opkmins, p.m2mins, std::nullopt};
 }
 
 // The user window's pool rule: a grouped phone whose number has no Groups row in any company
 // opens one, carrying its account.
-void openPoolIfNew(data::Connection &c, const PhoneDetails &p)
+void openPoolIfNew(data::Connection &c, const store::phones::Details &p)
 {
     if (p.groupid == QLatin1String("0")) return;
-    if (c.scalar("SELECT COUNT(*) FROM Groups WHERE groupid = ?", {p.groupid}) != QLatin1String("0")) return;
-    addPoolRow(c, p, true);
+    if (store::groups::exists(c, p.groupid)) return;
+    store::groups::Pool pool = poolOf(p);
+    pool.accountid = p.accountId;
+    store::groups::add(c, pool);
 }
 
 } // namespace
 
-QString storeWizardPhone(const PhoneDetails &p, bool opensPool)
+QString storeWizardPhone(const store::phones::Details &p, bool opensPool)
 {
     data::Connection c = data::Connection::local();
     data::Transaction t(c);
-    const QString phoneId = data::AddRowAndReadId(c, "Phone", phoneFields(p), "phoneid");
-    if (opensPool) addPoolRow(c, p, false);
-    addFeatureRow(c, phoneId);
+    const QString phoneId = store::phones::add(c, p);
+    if (opensPool) store::groups::add(c, poolOf(p));
+    store::features::addAllOff(c, phoneId);
     t.commit();
     return phoneId;
 }
 
-QString addUserPhone(const PhoneDetails &p)
+QString addUserPhone(const store::phones::Details &p)
 {
     data::Connection c = data::Connection::local();
     data::Transaction t(c);
     openPoolIfNew(c, p);
-    const QString phoneId = data::AddRowAndReadId(c, "Phone", phoneFields(p), "phoneid");
-    addFeatureRow(c, phoneId);
+    const QString phoneId = store::phones::add(c, p);
+    store::features::addAllOff(c, phoneId);
     t.commit();
     return phoneId;
 }
 
-bool updateUserPhone(const QString &phoneId, const PhoneDetails &p)
+bool updateUserPhone(const QString &phoneId, const store::phones::Details &p)
 {
     data::Connection c = data::Connection::local();
     data::Transaction t(c);
-    if (c.scalar("SELECT COUNT(*) FROM Phone WHERE phoneid = ?", {data::key(phoneId)}) == QLatin1String("0"))
-        return false;
+    if (!store::phones::exists(c, phoneId)) return false;
     openPoolIfNew(c, p);
-    QStringList sets;
-    QVariantList binds;
-    for (const auto &[column, value] : phoneFields(p)) {
-        sets << column + QStringLiteral(" = ?");
-        binds << QVariant(value);
-    }
-    binds << data::key(phoneId);
-    c.exec(QStringLiteral("UPDATE Phone SET %1 WHERE phoneid = ?").arg(sets.join(QLatin1String(", "))),
-           binds);
+    store::phones::update(c, phoneId, p);
     t.commit();
     return true;
-}
-
-std::optional<PhoneDetails> readPhone(const QString &phoneId)
-{
-    data::Connection c = data::Connection::local();
-    QSqlQuery q =
-        c.exec("SELECT companyid, accountid, alias, phonenumber, esn, model, planname, email, dcid, "
-               "pkmins, opkmins, m2mins, groupid, subphoneid FROM Phone WHERE phoneid = ?",
-               {data::key(phoneId)});
-    if (!q.next()) return std::nullopt;
-    auto f = [&q](const char *column) { return data::text(q, QLatin1String(column)); };
-    return PhoneDetails{f("companyid"), f("accountid"), f("alias"),   f("phonenumber"), f("esn"),
-                        f("model"),     f("planname"),  f("email"),   f("dcid"),        f("pkmins"),
-                        f("opkmins"),   f("m2mins"),    f("groupid"), f("subphoneid")};
 }
 
 QStringList phoneCountChoices()
@@ -126,6 +76,15 @@ std::optional<int> phoneCount(const QString &text)
     const int n = text.toInt(&ok);
     if (!ok || n < 1) return std::nullopt;
     return n;
+}
+
+std::optional<QString> entryRefusal(const TypedEntry &t)
+{
+    if (t.alias.isEmpty()) return QStringLiteral("Please Assign An Alias...");
+    if (t.area.isEmpty() || t.prefix.isEmpty() || t.line.isEmpty())
+        return QStringLiteral("Please Assign A Phone Number...");
+    if (t.peak.isEmpty()) return QStringLiteral("Please Enter Peak Minutes...");
+    return std::nullopt;
 }
 
 } // namespace setup

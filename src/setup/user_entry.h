@@ -1,11 +1,13 @@
 #pragma once
 
 // The user entry panel that the phone step and the user window share: the same boxes with the
-// same names, the same checks in the same order and the same defaults.
+// same names, the same checks in the same order, the same defaults and the same wiring.
 
 #include "data/phone_numbers.h"
 #include "setup/phone_records.h"
+#include "store/common.h"
 #include "ui_common/dialogs.h"
+#include "ui_common/phone_entry_advance.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -23,56 +25,66 @@ inline void defaultIfEmpty(QComboBox *box, const QString &value)
     if (box->currentText().isEmpty()) box->setEditText(value);
 }
 
+// The panel's own events: a letter picked in Combo3, Combo4 or Combo5 replaces the peak,
+// off-peak or mobile-to-mobile minutes, and a full part of the phone number passes the focus on.
+template <class Form> void wire(Form &f, QObject *window)
+{
+    const std::pair<QComboBox *, QLineEdit *> letters[] = {
+        {f.Combo3, f.Pk}, {f.Combo4, f.OPk}, {f.Combo5, f.M2M}};
+    for (const auto &[combo, box] : letters)
+        QObject::connect(combo, &QComboBox::activated, window,
+                         [combo, box](int index) { box->setText(combo->itemText(index)); });
+    const struct
+    {
+        QLineEdit *box;
+        int capacity;
+        QWidget *next;
+    } parts[] = {{f.pharea, 3, f.phpre}, {f.phpre, 3, f.phfour}, {f.phfour, 4, f.email}};
+    for (const auto &p : parts)
+        QObject::connect(p.box, &QLineEdit::textChanged, window,
+                         [p] { ui::PhoneEntryAdvance(p.box, p.capacity, p.next); });
+}
+
 // Shows the first check that fails; true when the entry was refused.
 template <class Form> bool refused(const Form &f)
 {
-    if (f.Alias->text().isEmpty()) {
-        ui::ShowMessage(QStringLiteral("Please Assign An Alias..."));
-        return true;
-    }
-    if (f.pharea->text().isEmpty() || f.phpre->text().isEmpty() || f.phfour->text().isEmpty()) {
-        ui::ShowMessage(QStringLiteral("Please Assign A Phone Number..."));
-        return true;
-    }
-    if (f.Pk->text().isEmpty()) {
-        ui::ShowMessage(QStringLiteral("Please Enter Peak Minutes..."));
-        return true;
-    }
-    return false;
+    const std::optional<QString> refusal =
+        entryRefusal({f.Alias->text(), f.pharea->text(), f.phpre->text(), f.phfour->text(), f.Pk->text()});
+    if (refusal) ui::ShowMessage(*refusal);
+    return refusal.has_value();
 }
 
 // The defaults, written into the boxes so that the window goes on showing them.
 template <class Form> void writeDefaults(Form &f)
 {
-    const QString na = QStringLiteral("NA");
-    defaultIfEmpty(f.Model, na);
-    defaultIfEmpty(f.ESN, na);
-    defaultIfEmpty(f.PlanName, na);
+    defaultIfEmpty(f.Model, store::NA);
+    defaultIfEmpty(f.ESN, store::NA);
+    defaultIfEmpty(f.PlanName, store::NA);
     defaultIfEmpty(f.OPk, QStringLiteral("0"));
     defaultIfEmpty(f.M2M, QStringLiteral("0"));
-    defaultIfEmpty(f.email, na);
-    defaultIfEmpty(f.Text4, na);
+    defaultIfEmpty(f.email, store::NA);
+    defaultIfEmpty(f.Text4, store::NA);
 }
 
-// The Phone row the boxes describe, for the given company, account and group values.
+// The Phone row the boxes describe, for the given company, account and place in a group.
 template <class Form>
-PhoneDetails details(const Form &f, const QString &companyId, const QString &accountId,
-                     const QString &groupid, const QString &subphoneid)
+store::phones::Details details(const Form &f, const QString &companyId, const QString &accountId,
+                               const store::GroupSlot::Stored &group)
 {
-    return PhoneDetails{companyId,
-                        accountId,
-                        f.Alias->text(),
-                        data::JoinPhoneNumber(f.pharea->text(), f.phpre->text(), f.phfour->text()),
-                        f.ESN->text(),
-                        f.Model->text(),
-                        f.PlanName->text(),
-                        f.email->text(),
-                        f.Text4->text(),
-                        f.Pk->text(),
-                        f.OPk->text(),
-                        f.M2M->text(),
-                        groupid,
-                        subphoneid};
+    return store::phones::Details{
+        companyId,          accountId,
+        f.Alias->text(),    data::JoinPhoneNumber(f.pharea->text(), f.phpre->text(), f.phfour->text()),
+        f.ESN->text(),      f.Model->text(),
+        f.PlanName->text(), f.email->text(),
+        f.Text4->text(),    f.Pk->text(),
+        f.OPk->text(),      f.M2M->text(),
+        group.groupid,      group.subphoneid};
+}
+
+// The place in a group that the two pickers show.
+template <class Form> store::GroupSlot groupSlot(const Form &f)
+{
+    return store::GroupSlot::fromPickers(f.GroupID->value(), f.SubPhoneID->value());
 }
 
 // Ready for the next phone: the boxes that differ from phone to phone are emptied.

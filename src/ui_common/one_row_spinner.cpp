@@ -26,22 +26,6 @@ bool OneRowSpinner::showItem(const QString &text)
     return true;
 }
 
-QStringList OneRowSpinner::groupItems()
-{
-    QStringList items{QStringLiteral("----")};
-    for (int i = 1; i <= 100; ++i)
-        items << QString::number(i);
-    return items;
-}
-
-QStringList OneRowSpinner::subPhoneItems()
-{
-    QStringList items{QStringLiteral("Ind")};
-    for (int i = 0; i <= 99; ++i)
-        items << QString::number(i);
-    return items;
-}
-
 QString OneRowSpinner::textFromValue(int value) const
 {
     return m_items.value(value);

@@ -18,11 +18,6 @@ public:
     // Shows the item whose text equals `text`; false (and nothing changes) when there is none.
     bool showItem(const QString &text);
 
-    // The group picker: "----", then "1" to "100" (value = group number, 0 = no group).
-    static QStringList groupItems();
-    // The sub-phone picker: "Ind", then "0" to "99" (sub-phone number = value - 1).
-    static QStringList subPhoneItems();
-
 protected:
     QString textFromValue(int value) const override;
     int valueFromText(const QString &text) const override;

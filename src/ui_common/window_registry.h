@@ -36,13 +36,7 @@ template <class T> T *openWindow()
 // Shows a window and brings it to the front.
 void bringToFront(QWidget *w);
 
-// Closes every open window (tests).
+// Closes every open window (tests and tools).
 void closeAllWindows();
-
-// Sets the text of a window's holder: the hidden label (or box) with that object name. A window
-// with a slot holdersWritten() hears of it each time, so that one opened again while it is open
-// can start over for the new values (it should do so after the opener's event, e.g. by a timer).
-void setHolder(QWidget *window, const QString &holderName, const QString &value);
-QString holder(const QWidget *window, const QString &holderName);
 
 } // namespace ui

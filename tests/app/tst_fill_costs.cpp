@@ -96,17 +96,17 @@ quint64 statementsOf(Path path, Fixture &fx, int phones)
         break;
     }
     case Path::MonthlyUpdate: {
-        MoUpdate *w = openShown<MoUpdate>();
-        ui::setHolder(w, "id", s.co);
-        ui::setHolder(w, "acntid", s.acc);
+        MoUpdate *w = MoUpdate::openFor({s.co, s.acc, "Co", "100-200"});
         w->findChild<QTimer *>("Timer1")->stop();
         run = [w] { fill(w, "Timer1_Timer"); };
         break;
     }
     case Path::Ledger: {
-        Expense *w = openShown<Expense>();
-        ui::setHolder(w, "AccID", s.acc);
-        ui::setHolder(w, "PhoneID", s.firstPhone);
+        ui::PhoneContext phone;
+        phone.CoID = s.co;
+        phone.AccID = s.acc;
+        phone.PhoneID = s.firstPhone;
+        Expense *w = Expense::openFor(phone);
         w->findChild<QTimer *>("Timer1")->stop();
         run = [w] { fill(w, "Timer1_Timer"); };
         break;
@@ -232,11 +232,9 @@ void tst_fill_costs::listsDoNotMeasureEveryRow()
         QWidget *w = nullptr;
         QList<CountingDelegate *> delegates;
         if (monthlyUpdate) {
-            w = openShown<MoUpdate>();
+            w = MoUpdate::openFor({s.co, s.acc, "Co", "100-200"}); // loads 10 ms later
             delegates =
                 countMeasures(w, {"List1", "List2", "List3", "List4", "List5", "List6", "List7", "List8"});
-            ui::setHolder(w, "id", s.co);
-            ui::setHolder(w, "acntid", s.acc);
             QTRY_COMPARE(control<QListWidget>(w, "List1")->count(), phones[i]);
         } else {
             w = mainWindowHeldBack();

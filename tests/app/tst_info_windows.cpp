@@ -1,12 +1,12 @@
 #include "app/DlrInfo.h"
-#include "app/FrmTerminology.h"
 #include "app/PrgrmInfo.h"
-#include "app/dealer_records.h"
 #include "app/frmMain.h"
 #include "data/database.h"
 #include "data/settings.h"
-#include "support/fixture.h"
+#include "store/dealer.h"
+#include "support/fixture_test.h"
 #include "support/gui.h"
+#include "ui_common/FrmTerminology.h"
 
 #include <QGroupBox>
 #include <QtTest>
@@ -34,17 +34,10 @@ void addFullDealer(const QString &id, const QString &name, const QString &phone)
 
 } // namespace
 
-class tst_info_windows : public QObject
+class tst_info_windows : public testsupport::FixtureTest
 {
     Q_OBJECT
 private slots:
-    void init() { fx = std::make_unique<Fixture>(); }
-    void cleanup()
-    {
-        FIXTURE_VERIFY(*fx);
-        fx.reset();
-    }
-
     void firstDealerIsTheFirstInserted_data();
     void firstDealerIsTheFirstInserted();
     void dealerWindowShowsTheFirstRow();
@@ -56,9 +49,6 @@ private slots:
     void glossaryFollowsTheKeyboardAndCloses();
     void programInformationShowsTheHelpAddress();
     void helpMenuOpensEachWindow();
-
-private:
-    std::unique_ptr<Fixture> fx;
 };
 
 void tst_info_windows::firstDealerIsTheFirstInserted_data()
@@ -69,14 +59,14 @@ void tst_info_windows::firstDealerIsTheFirstInserted_data()
 void tst_info_windows::firstDealerIsTheFirstInserted()
 {
     QFETCH(int, backend);
-    fx.reset();
-    fx = std::make_unique<Fixture>(Fixture::Backend(backend));
-    QVERIFY(!app::readFirstDealer());
+    useBackend(Fixture::Backend(backend));
+    data::Connection c = data::Connection::local();
+    QVERIFY(!store::dealer::first(c));
 
     // The id of the first row sorts after the second's, as text and as a number.
     addFullDealer("9", "Northwind", "");
     addFullDealer("1", "Southwind", "555-0100");
-    const auto d = app::readFirstDealer();
+    const auto d = store::dealer::first(c);
     QVERIFY(d);
     QCOMPARE(d->dealerid, QString("9"));
     QCOMPARE(d->dealername, QString("Northwind"));

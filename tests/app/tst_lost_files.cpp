@@ -14,7 +14,7 @@
 #include "setup/Company.h"
 #include "setup/setup_gui.h"
 #include "support/children.h"
-#include "support/fixture.h"
+#include "support/fixture_test.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,17 +47,10 @@ enum class Window { CompanyStep, PhoneStep, UserAdd, MonthlySave, ExpenseAdd, Us
 
 } // namespace
 
-class tst_lost_files : public QObject
+class tst_lost_files : public testsupport::FixtureTest
 {
     Q_OBJECT
 private slots:
-    void init() { fx = std::make_unique<Fixture>(); }
-    void cleanup()
-    {
-        FIXTURE_VERIFY(*fx);
-        fx.reset();
-    }
-
     void damagedKeyAtTheCompanyStep_data() { Fixture::addKeyDamageRows(); }
     void damagedKeyAtTheCompanyStep();
     void damagedKeyAtAddAccount_data() { Fixture::addKeyDamageRows(); }
@@ -71,9 +64,6 @@ private slots:
     void realProgramReportsALostKey();
     void databaseDeletedWhileRunning_data();
     void databaseDeletedWhileRunning();
-
-private:
-    std::unique_ptr<Fixture> fx;
 };
 
 void tst_lost_files::damagedKeyAtTheCompanyStep()
@@ -146,12 +136,7 @@ void tst_lost_files::unreadableDealerPasswordAtTheReport()
         data::settings::setValue("Dealer/Password", change);
     const QString stored = storedDealerPassword();
 
-    Repairs *log = ui::openWindow<Repairs>();
-    ui::setHolder(log, "Label5", co);
-    ui::setHolder(log, "Label8", acc);
-    ui::setHolder(log, "Label4", phone);
-    ui::setHolder(log, "Label3", "Dave");
-    ui::bringToFront(log);
+    Repairs *log = Repairs::openFor({{co, acc, "", ""}, phone, "Dave", "-"});
     auto *list = control<QListWidget>(log, "List2");
     QTRY_COMPARE(list->count(), 1);
     list->setCurrentRow(0);
@@ -304,20 +289,13 @@ void tst_lost_files::databaseDeletedWhileRunning()
         enter(w, user);
         break;
     case Window::MonthlySave:
-        w = ui::openWindow<MoUpdate>();
-        ui::setHolder(w, "id", co);
-        ui::setHolder(w, "acntid", acc);
-        ui::bringToFront(w);
+        w = MoUpdate::openFor({co, acc, "", ""});
         QTRY_VERIFY(!w->findChild<QTimer *>("Timer1")->isActive());
         for (const char *box : {"Text1", "Text2", "Text3", "Text4"})
             type(w, box, "10");
         break;
     case Window::ExpenseAdd:
-        w = ui::openWindow<Expense>();
-        ui::setHolder(w, "CoID", co);
-        ui::setHolder(w, "AccID", acc);
-        ui::setHolder(w, "PhoneID", phone);
-        ui::bringToFront(w);
+        w = Expense::openFor({{co, acc, "", ""}, phone, "", ""});
         QTRY_VERIFY(!w->findChild<QTimer *>("Timer1")->isActive());
         type(w, "Text1", "12.50");
         choose(w, "Combo1", 0);

@@ -2,7 +2,7 @@
 #include "monthly/Expense.h"
 #include "monthly/MoUpdate.h"
 #include "monthly/Repairs.h"
-#include "support/fixture.h"
+#include "support/fixture_test.h"
 #include "support/gui.h"
 
 #include <QPushButton>
@@ -12,17 +12,10 @@
 
 using namespace testsupport;
 
-class tst_main_commands : public QObject
+class tst_main_commands : public testsupport::FixtureTest
 {
     Q_OBJECT
 private slots:
-    void init() { fx = std::make_unique<Fixture>(); }
-    void cleanup()
-    {
-        FIXTURE_VERIFY(*fx);
-        fx.reset();
-    }
-
     void removeUserNeedsASelectedUser();
     void removeUserAnsweredYesAndNo();
     void removeCompanyAndAccount();
@@ -38,7 +31,6 @@ private:
     frmMain *openFilledMain();
     void select(frmMain *main, int row);
     bool waitForFill(frmMain *main);
-    std::unique_ptr<Fixture> fx;
     QString co, acc, ann, bob;
 };
 
@@ -246,31 +238,31 @@ void tst_main_commands::commandsCopyTheContextIntoHolders()
     trigger(main, "MonthlyUpdate");
     auto *update = ui::findWindow<MoUpdate>();
     QVERIFY(update && update->isVisible());
-    QCOMPARE(ui::holder(update, "id"), co);
-    QCOMPARE(ui::holder(update, "acntid"), acc);
+    QCOMPARE(holderText(update, "id"), co);
+    QCOMPARE(holderText(update, "acntid"), acc);
 
     trigger(main, "MnuExpense");
     auto *ledger = ui::findWindow<Expense>();
     QVERIFY(ledger && ledger->isVisible());
-    QCOMPARE(ui::holder(ledger, "CoID"), co);
-    QCOMPARE(ui::holder(ledger, "AccID"), acc);
-    QCOMPARE(ui::holder(ledger, "PhoneID"), bob);
+    QCOMPARE(holderText(ledger, "CoID"), co);
+    QCOMPARE(holderText(ledger, "AccID"), acc);
+    QCOMPARE(holderText(ledger, "PhoneID"), bob);
 
     click(main, "Image5");
     auto *log = ui::findWindow<Repairs>();
     QVERIFY(log && log->isVisible());
-    QCOMPARE(ui::holder(log, "Label5"), co);
-    QCOMPARE(ui::holder(log, "Label8"), acc);
-    QCOMPARE(ui::holder(log, "Label4"), bob);
-    QCOMPARE(ui::holder(log, "Label3"), QString("Bob"));
+    QCOMPARE(holderText(log, "Label5"), co);
+    QCOMPARE(holderText(log, "Label8"), acc);
+    QCOMPARE(holderText(log, "Label4"), bob);
+    QCOMPARE(holderText(log, "Label3"), QString("Bob"));
 
     // the copies are snapshots: another company in the main window does not reach them
     trigger(main, "Refresh");
     QVERIFY(waitForFill(main));
     choose(main, "Combo1", 1);
     QCOMPARE(main->coId(), beta);
-    QCOMPARE(ui::holder(update, "id"), co);
-    QCOMPARE(ui::holder(ledger, "PhoneID"), bob);
+    QCOMPARE(holderText(update, "id"), co);
+    QCOMPARE(holderText(ledger, "PhoneID"), bob);
 }
 
 void tst_main_commands::averageShowsTheNewMonthAfterARefresh()
@@ -288,8 +280,8 @@ void tst_main_commands::averageShowsTheNewMonthAfterARefresh()
     click(update, "Command1");
     QTRY_COMPARE(fx->rows("SELECT peak FROM Usage WHERE phoneid = ? AND month = '6'", {ann}),
                  (QList<QStringList>{{"300"}}));
-    QTest::qWait(150);
-    QCOMPARE(items(control<QListWidget>(main, "List2")), (QStringList{"100", "50"})); // not refreshed
+    QVERIFY(!timer(main, "Timer1")->isActive() && !timer(main, "Timer3")->isActive()); // no refresh asked
+    QCOMPARE(items(control<QListWidget>(main, "List2")), (QStringList{"100", "50"}));  // not refreshed
     trigger(main, "Refresh");
     QVERIFY(waitForFill(main));
     QCOMPARE(items(control<QListWidget>(main, "List2")), (QStringList{"200", "50"}));

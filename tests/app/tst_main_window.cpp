@@ -1,8 +1,6 @@
 #include "../setup/setup_gui.h"
-#include "app/BuildAcc.h"
 #include "app/frmMain.h"
 #include "app/frmSplash.h"
-#include "app/main_window_api.h"
 #include "app/main_window_records.h"
 #include "app/startup.h"
 #include "data/settings.h"
@@ -10,8 +8,11 @@
 #include "setup/Aliases.h"
 #include "setup/Company.h"
 #include "setup/Congrats.h"
-#include "support/fixture.h"
+#include "support/fixture_test.h"
 #include "support/gui.h"
+#include "ui_common/BuildAcc.h"
+#include "ui_common/main_window_link.h"
+#include "ui_common/please_wait.h"
 
 #include <QHBoxLayout>
 #include <QMenu>
@@ -24,17 +25,10 @@
 
 using namespace testsupport;
 
-class tst_main_window : public QObject
+class tst_main_window : public testsupport::FixtureTest
 {
     Q_OBJECT
 private slots:
-    void init() { fx = std::make_unique<Fixture>(); }
-    void cleanup()
-    {
-        FIXTURE_VERIFY(*fx);
-        fx.reset();
-    }
-
     void averagePeak_data();
     void averagePeak();
     void normalRunShowsFilledMainWindow();
@@ -57,7 +51,6 @@ private slots:
 
 private:
     frmMain *openFilledMain();
-    std::unique_ptr<Fixture> fx;
 };
 
 frmMain *tst_main_window::openFilledMain()
@@ -98,7 +91,7 @@ void tst_main_window::averagePeak()
     for (const QString &peak : peaks)
         fx->addUsage(phone, co, "1", QString::number(year++), peak); // every year counts
     data::Connection c = data::Connection::local();
-    const auto rows = app::readUserRows(c, acc, app::PhoneOrder::ByGroup);
+    const auto rows = app::readUserRows(c, acc, store::phones::Order::ByGroup);
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows.first().avgPeak, shown);
 }
@@ -112,16 +105,19 @@ void tst_main_window::normalRunShowsFilledMainWindow()
     app::startProgram();
     QPointer<frmSplash> splash = ui::findWindow<frmSplash>();
     QVERIFY(splash && splash->isVisible());
-    QTest::qWait(1800);
-    QVERIFY(!ui::findWindow<frmMain>()); // the decision comes about 2 s after start
-    QTRY_VERIFY_WITH_TIMEOUT(ui::findWindow<frmMain>(), 1000);
+    QCOMPARE(timer(splash, "Timer1")->interval(), 2000); // the decision comes 2 s after start
+    QVERIFY(!ui::findWindow<frmMain>());
+    fire(timer(splash, "Timer1"));
     frmMain *main = ui::findWindow<frmMain>();
+    QVERIFY(main);
     QVERIFY(!main->isVisible());
     QCOMPARE(main->coId(), QString("0")); // until the fill replaces them
     QCOMPARE(main->accId(), QString("0"));
     QTRY_COMPARE_WITH_TIMEOUT(main->coId(), co, 500);
     QVERIFY(!main->isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(main->isVisible(), 1500);
+    QCOMPARE(timer(splash, "Timer2")->interval(), 1000); // shown a second after the decision
+    fire(timer(splash, "Timer2"));
+    QVERIFY(main->isVisible());
     QCOMPARE(main->company(), QString("Alpha"));
     QCOMPARE(main->account(), QString("1001"));
     QCOMPARE(items(control<QListWidget>(main, "List1")), QStringList{"Ann"});
@@ -133,9 +129,10 @@ void tst_main_window::firstRunWalksTheWizardAndTheNextStartIsNormal()
 {
     app::startProgram();
     QPointer<frmSplash> splash = ui::findWindow<frmSplash>();
-    QTest::qWait(1800);
+    QCOMPARE(timer(splash, "Timer1")->interval(), 2000);
     QVERIFY(!ui::findWindow<Company>());
-    QTRY_VERIFY_WITH_TIMEOUT(ui::findWindow<Company>() && ui::findWindow<Company>()->isVisible(), 1000);
+    fire(timer(splash, "Timer1"));
+    QVERIFY(ui::findWindow<Company>() && ui::findWindow<Company>()->isVisible());
     QTRY_VERIFY(splash.isNull()); // closed for good, nothing of it left
     QVERIFY(!ui::findWindow<frmMain>());
 
@@ -159,9 +156,11 @@ void tst_main_window::firstRunWalksTheWizardAndTheNextStartIsNormal()
     // The next start finds a company and takes the normal way.
     ui::closeAllWindows();
     app::startProgram();
-    QTRY_VERIFY_WITH_TIMEOUT(ui::findWindow<frmMain>() && ui::findWindow<frmMain>()->isVisible(), 4000);
+    fire(timer(ui::findWindow<frmSplash>(), "Timer1"));
+    fire(timer(ui::findWindow<frmSplash>(), "Timer2"));
+    QVERIFY(ui::findWindow<frmMain>() && ui::findWindow<frmMain>()->isVisible());
     QVERIFY(!ui::findWindow<Company>());
-    QCOMPARE(ui::findWindow<frmMain>()->company(), QString("Acme Wireless"));
+    QTRY_COMPARE(ui::findWindow<frmMain>()->company(), QString("Acme Wireless"));
 }
 
 void tst_main_window::addAdditionalCompanyClosesTheMainWindow()
@@ -327,8 +326,8 @@ void tst_main_window::refreshCoalescesAndEmptiesFirst()
     QSignalSpy fills(main->findChild<QTimer *>("Timer3"), &QTimer::timeout);
     fx->addCompany("Aardvark");
 
-    app::RefreshMainWindow();
-    app::RefreshMainWindow();
+    ui::RefreshMainWindow();
+    ui::RefreshMainWindow();
     QVERIFY(main->findChild<QTimer *>("Timer1")->isActive());
     QTRY_COMPARE(control<QComboBox>(main, "Combo1")->count(), 0);
     // between the refresh and the fill: lists empty, labels as they were
@@ -336,7 +335,7 @@ void tst_main_window::refreshCoalescesAndEmptiesFirst()
     QCOMPARE(main->company(), QString("Alpha"));
     QCOMPARE(ui::findWindow<BuildAcc>()->message(), QString("Refreshing..."));
     QTRY_COMPARE(fills.count(), 1);
-    QTest::qWait(200);
+    QVERIFY(!timer(main, "Timer1")->isActive() && !timer(main, "Timer3")->isActive()); // no second fill
     QCOMPARE(fills.count(), 1);
     QCOMPARE(main->company(), QString("Aardvark"));
     QCOMPARE(main->accId(), QString());
@@ -349,34 +348,36 @@ void tst_main_window::refreshCoalescesAndEmptiesFirst()
 
 void tst_main_window::pleaseWaitStates()
 {
-    using app::PleaseWaitClosing;
-    app::ShowPleaseWait("Filtering Users...", PleaseWaitClosing::SelfClosing, true);
+    using ui::PleaseWaitClosing;
+    ui::ShowPleaseWait("Filtering Users...", PleaseWaitClosing::SelfClosing, true);
     QPointer<BuildAcc> first = ui::findWindow<BuildAcc>();
     QVERIFY(first->isVisible());
     QVERIFY(!first->barVisible());
-    app::ShowPleaseWait("Refreshing...", PleaseWaitClosing::SelfClosing, false);
+    ui::ShowPleaseWait("Refreshing...", PleaseWaitClosing::SelfClosing, false);
     QCOMPARE(ui::findWindow<BuildAcc>(), first.data());
     QVERIFY(!first->barVisible()); // hidden while this window lives
-    QTRY_VERIFY_WITH_TIMEOUT(first.isNull(), 1500);
+    QCOMPARE(timer(first, "Timer2")->interval(), 750);
+    fire(timer(first, "Timer2"));
+    QTRY_VERIFY(first.isNull());
 
-    app::ShowPleaseWait("Refreshing...", PleaseWaitClosing::SelfClosing, false);
+    ui::ShowPleaseWait("Refreshing...", PleaseWaitClosing::SelfClosing, false);
     QPointer<BuildAcc> second = ui::findWindow<BuildAcc>();
     QVERIFY(second->barVisible());
     QCOMPARE(second->progress(), 0);
 
     // a held show switches off an earlier self-close
-    app::ShowPleaseWait("Generating Report", PleaseWaitClosing::Held, false);
-    app::setPleaseWaitProgress(40 + 40.0 / 3 * 3 + 0.0001);
+    ui::ShowPleaseWait("Generating Report", PleaseWaitClosing::Held, false);
+    ui::setPleaseWaitProgress(40 + 40.0 / 3 * 3 + 0.0001);
     QCOMPARE(second->progress(), 80);
-    app::setPleaseWaitProgress(100.7);
+    ui::setPleaseWaitProgress(100.7);
     QCOMPARE(second->progress(), 100);
-    QTest::qWait(900);
+    QVERIFY(!timer(second, "Timer2")->isActive()); // it does not close itself
     QVERIFY(second && second->isVisible());
     QCOMPARE(second->message(), QString("Generating Report"));
-    app::HidePleaseWait();
+    ui::HidePleaseWait();
     QVERIFY(second && !second->isVisible());
     QCOMPARE(second->progress(), 0);
-    app::ShowPleaseWait("Refreshing...", PleaseWaitClosing::SelfClosing, false);
+    ui::ShowPleaseWait("Refreshing...", PleaseWaitClosing::SelfClosing, false);
     QCOMPARE(ui::findWindow<BuildAcc>(), second.data());
     QVERIFY(second->barVisible());
     QCOMPARE(second->progress(), 0);
@@ -505,13 +506,13 @@ void tst_main_window::refreshWhileClosedCreatesHiddenMainWindow()
 {
     fx->addAccount(fx->addCompany("Alpha"), "A-1");
     QVERIFY(!ui::findWindow<frmMain>());
-    app::RefreshMainWindow();
+    ui::RefreshMainWindow();
     frmMain *main = ui::findWindow<frmMain>();
     QVERIFY(main && !main->isVisible());
     QTRY_COMPARE(main->company(), QString("Alpha"));
-    QVERIFY(!app::mainWindowShown());
-    app::showMainWindow();
-    QVERIFY(app::mainWindowShown());
+    QVERIFY(!ui::mainWindowShown());
+    ui::showMainWindow();
+    QVERIFY(ui::mainWindowShown());
 }
 
 // Row i of every column stands at the same height in the window, before and after a scroll.

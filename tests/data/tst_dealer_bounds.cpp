@@ -1,7 +1,7 @@
 #include "data/database.h"
 #include "data/settings.h"
 #include "support/dealer_peers.h"
-#include "support/fixture.h"
+#include "support/fixture_test.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
@@ -13,17 +13,10 @@ using testsupport::TdsPeer;
 // The dealer's database is given up on in bounded time, with every driver in use, however the
 // server fails to answer. Most tests shorten the bounds (Fixture::shortenTimeBounds: open 2 s,
 // statement 3 s); the two marked "real bound" wait out the program's own.
-class tst_dealer_bounds : public QObject
+class tst_dealer_bounds : public testsupport::FixtureTest
 {
     Q_OBJECT
 private slots:
-    void init() { fx = std::make_unique<Fixture>(); }
-    void cleanup()
-    {
-        FIXTURE_VERIFY(*fx);
-        fx.reset();
-    }
-
     void openGivesUpOnASilentServer_data();
     void openGivesUpOnASilentServer();
     void openGivesUpOnAServerThatStallsAfterSignIn();
@@ -32,9 +25,6 @@ private slots:
     void answeringServerIsNotCutShort();
     void realBoundOfTheOpenTakes15Seconds();
     void realBoundOfAStatementTakes30Seconds();
-
-private:
-    std::unique_ptr<Fixture> fx;
 };
 
 namespace {

@@ -1,7 +1,7 @@
 #include "data/database.h"
 #include "data/settings.h"
 #include "support/dealer_peers.h"
-#include "support/fixture.h"
+#include "support/fixture_test.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,17 +12,10 @@ using testsupport::TdsPeer;
 
 // What each dealer driver receives of the dealer settings: every value as set, or a refusal that
 // names the setting and sends nothing.
-class tst_dealer_text : public QObject
+class tst_dealer_text : public testsupport::FixtureTest
 {
     Q_OBJECT
 private slots:
-    void init() { fx = std::make_unique<Fixture>(); }
-    void cleanup()
-    {
-        FIXTURE_VERIFY(*fx);
-        fx.reset();
-    }
-
     void driverKinds_data();
     void driverKinds();
     void freeTdsSignsInWithTheValuesAsSet_data();
@@ -33,9 +26,6 @@ private slots:
     void sqliteOpensTheFileAsSet();
     void refusalNamesTheSettingAndSendsNothing_data();
     void refusalNamesTheSettingAndSendsNothing();
-
-private:
-    std::unique_ptr<Fixture> fx;
 };
 
 namespace {

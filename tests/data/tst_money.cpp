@@ -103,7 +103,7 @@ void tst_money::amountText()
     QFETCH(QString, typed);
     QFETCH(QString, stored);
     QCOMPARE(amount(typed), stored);
-    QCOMPARE(data::IsNumeric(typed), stored != refused);
+    QCOMPARE(data::AmountText(typed).has_value(), stored != refused);
 }
 
 void tst_money::amountTextUnderGermanSettings()

@@ -4,6 +4,7 @@
 
 #include <QtTest>
 
+#include <cstdlib>
 #include <limits>
 
 class tst_values : public QObject
@@ -12,6 +13,8 @@ class tst_values : public QObject
 private slots:
     void leadingNumber_data();
     void leadingNumber();
+    void leadingNumberIsTheNearestDouble_data();
+    void leadingNumberIsTheNearestDouble();
     void nearestEven_data();
     void nearestEven();
     void nearestEvenGivesTheDecimalItself();
@@ -51,6 +54,24 @@ void tst_values::leadingNumber()
     QFETCH(QString, text);
     QFETCH(double, expected);
     QCOMPARE(data::LeadingNumber(text), expected);
+}
+
+void tst_values::leadingNumberIsTheNearestDouble_data()
+{
+    // Short figures are read by arithmetic, long ones by the C library: both give the double
+    // nearest the digits, on either side of the line between them.
+    QTest::addColumn<QString>("text");
+    for (const char *t :
+         {"0.1", "0.3", "2.675", "123456789012345", "1234567890123456", "999999999999999.5",
+          "9007199254740993", "1e22", "1e23", "4.35e-22", "4.35e-23", "0.000000000000000000001",
+          "1.7976931348623157e308", "2.2250738585072014e-308", "-45.5", "100000000000000000000"})
+        QTest::newRow(t) << QString(t);
+}
+
+void tst_values::leadingNumberIsTheNearestDouble()
+{
+    QFETCH(QString, text);
+    QCOMPARE(data::LeadingNumber(text), std::strtod(text.toLatin1().constData(), nullptr));
 }
 
 void tst_values::nearestEven_data()

@@ -1,5 +1,5 @@
 #include "monthly/Expense.h"
-#include "support/fixture.h"
+#include "support/fixture_test.h"
 #include "support/gui.h"
 
 #include <QCheckBox>
@@ -20,22 +20,10 @@ QString shown(QWidget *w, const char *comboName)
 
 } // namespace
 
-class tst_expense : public QObject
+class tst_expense : public testsupport::FixtureTest
 {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        fx = std::make_unique<Fixture>();
-        co = fx->addCompany("Alpha");
-        acc = fx->addAccount(co, "111");
-        phone = fx->addPhone({co, acc, "Ann"});
-    }
-    void cleanup()
-    {
-        FIXTURE_VERIFY(*fx);
-        fx.reset();
-    }
     void opensEmpty();
     void listOrderAndAverage();
     void addCostsAndCredits();
@@ -49,13 +37,15 @@ private slots:
     void lockedDatabaseGivesUpInSeconds();
 
 private:
+    void prepare() override
+    {
+        co = fx->addCompany("Alpha");
+        acc = fx->addAccount(co, "111");
+        phone = fx->addPhone({co, acc, "Ann"});
+    }
     Expense *open(const QString &phoneId, const QString &coId = "999")
     {
-        Expense *w = ui::openWindow<Expense>();
-        ui::setHolder(w, "CoID", coId);
-        ui::setHolder(w, "AccID", acc);
-        ui::setHolder(w, "PhoneID", phoneId);
-        ui::bringToFront(w);
+        Expense *w = Expense::openFor({{coId, acc, "", ""}, phoneId, "", ""});
         waitLoaded(w);
         return w;
     }
@@ -74,7 +64,6 @@ private:
     }
     void select(QWidget *w, int line) { control<QListWidget>(w, "List1")->setCurrentRow(line); }
 
-    std::unique_ptr<Fixture> fx;
     QString co, acc, phone;
 };
 
@@ -280,8 +269,8 @@ void tst_expense::unreadableLedgerShowsOneMessage()
     QCOMPARE(fx->dialogs.takeTexts(), QStringList{"The Expenses Of This User Could Not Be Read..."});
     QCOMPARE(control<QListWidget>(w, "List1")->count(), 0);
     QCOMPARE(labelText(w, "Label2"), QString("$0 For 2026"));
-    QTest::qWait(100);
-    QVERIFY(!fx->dialogs.pending()); // no retry
+    QVERIFY(!timer(w, "Timer1")->isActive()); // no retry
+    QVERIFY(!fx->dialogs.pending());
     QVERIFY(w->isVisible());
 }
 
@@ -293,8 +282,7 @@ void tst_expense::lockedDatabaseGivesUpInSeconds_data()
 void tst_expense::lockedDatabaseGivesUpInSeconds()
 {
     QFETCH(int, backend);
-    fx.reset(); // one fixture at a time: the settings are the last one's
-    fx = std::make_unique<Fixture>(Fixture::Backend(backend));
+    useBackend(Fixture::Backend(backend));
     co = fx->addCompany("Alpha");
     acc = fx->addAccount(co, "111");
     phone = fx->addPhone({co, acc, "Ann"});

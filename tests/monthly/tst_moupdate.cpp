@@ -1,5 +1,5 @@
 #include "monthly/MoUpdate.h"
-#include "support/fixture.h"
+#include "support/fixture_test.h"
 #include "support/gui.h"
 
 #include <QPushButton>
@@ -37,16 +37,10 @@ void pickMonth(QWidget *w, const QString &month)
 
 } // namespace
 
-class tst_moupdate : public QObject
+class tst_moupdate : public testsupport::FixtureTest
 {
     Q_OBJECT
 private slots:
-    void init() { fx = std::make_unique<Fixture>(); }
-    void cleanup()
-    {
-        FIXTURE_VERIFY(*fx);
-        fx.reset();
-    }
     void threePhonesStoreThreeLinkedPairs();
     void monthAlreadyUpdated();
     void refusalsInOrder();
@@ -64,10 +58,7 @@ private slots:
 private:
     MoUpdate *open(const QString &companyId, const QString &accountId)
     {
-        MoUpdate *w = ui::openWindow<MoUpdate>();
-        ui::setHolder(w, "id", companyId);
-        ui::setHolder(w, "acntid", accountId);
-        ui::bringToFront(w);
+        MoUpdate *w = MoUpdate::openFor({companyId, accountId, "", ""});
         auto *timer = w->findChild<QTimer *>("Timer1");
         [&] { QTRY_VERIFY(!timer->isActive()); }();
         return w;
@@ -91,7 +82,6 @@ private:
         bob = fx->addPhone({co, acc2, "Bob", "NA"});
         cy = fx->addPhone({co, acc1, "Cy", "555-222-3333"});
     }
-    std::unique_ptr<Fixture> fx;
     QString co, acc1, acc2, ann, bob, cy;
 };
 

@@ -1,7 +1,8 @@
 #include "data/database.h"
 #include "data/secret_box.h"
 #include "monthly/problem_records.h"
-#include "monthly/problem_report.h"
+#include "store/costs.h"
+#include "store/problems.h"
 #include "support/fixture.h"
 
 #include <QSqlRecord>
@@ -72,7 +73,8 @@ void tst_problem_records::phoneIssuesComeNewestFirstAsText()
              {"1", "2004"}, {"12", "2004"}, {"9", "2004"}, {"3", "2005"}, {"10", "2004"}, {"2", "2004"}})
         fx.addProblem(w.phone, w.co, m, y, m + "/" + y);
     QStringList order;
-    for (const ProblemRow &r : PhoneProblems(w.phone))
+    data::Connection c = data::Connection::local();
+    for (const store::problems::Row &r : store::problems::forPhone(c, w.phone))
         order << ProblemListLine(r);
     QCOMPARE(order, (QStringList{"3/2005 - 3/2005", "9/2004 - 9/2004", "2/2004 - 2/2004", "12/2004 - 12/2004",
                                  "10/2004 - 10/2004", "1/2004 - 1/2004"}));
@@ -101,7 +103,7 @@ void tst_problem_records::detailsText()
     QFETCH(QString, costid);
     QFETCH(QString, amount);
     QFETCH(QStringList, lines);
-    ProblemRow row{"1", "2", "3", "9", "2004", "Screen, cracked", "Yes", "New screen", costid};
+    store::problems::Row row{"1", "2", "3", "9", "2004", "Screen, cracked", "Yes", "New screen", costid};
     const QString text = RepairDetailsText(row, DetailsEnding(ending),
                                            amount == "-" ? std::nullopt : std::optional<QString>(amount));
     QVERIFY(!text.contains('\n'));
@@ -136,7 +138,8 @@ void tst_problem_records::fixStoresTheRepairRowAndLinksIt()
              (QStringList{w.phone, "77", "88", "3", "2027", "1250.00", "Repair", "Glued, it's fine"}));
     QCOMPARE(fx.rows("SELECT solved, fix, costid, month, year FROM Problem"),
              (QList<QStringList>{{"Yes", "Glued, it's fine", cost[0][0], "9", "2004"}}));
-    QCOMPARE(RepairCostAmount(cost[0][0]), std::optional<QString>("1250.00"));
+    data::Connection c = data::Connection::local();
+    QCOMPARE(store::costs::amountOf(c, cost[0][0]), std::optional<QString>("1250.00"));
 }
 
 void tst_problem_records::fixOrAddForAGonePhoneStoresNothing()

@@ -1,6 +1,9 @@
 #include "data/database.h"
 #include "monthly/cost_records.h"
 #include "monthly/usage_records.h"
+#include "store/costs.h"
+#include "store/phones.h"
+#include "store/usage.h"
 #include "support/fixture.h"
 
 #include <QtTest>
@@ -50,8 +53,11 @@ void tst_records::storeMonthLinksAndRewrites()
     QCOMPARE(
         fx.rows("SELECT usageid, phoneid, companyid, month, year, costid, peak, offpeak, m2m FROM Usage"),
         (QList<QStringList>{{first.usageid, "7", "4", "6", "2026", first.costid, "300", "10", "U"}}));
-    QVERIFY(monthly::monthAlreadyUpdated("4", "6", "2026"));
-    QVERIFY(!monthly::monthAlreadyUpdated("4", "06", "2026"));
+    {
+        data::Connection c = data::Connection::local();
+        QVERIFY(store::usage::monthStored(c, "4", "6", "2026"));
+        QVERIFY(!store::usage::monthStored(c, "4", "06", "2026"));
+    }
 
     // Saving the same month again rewrites both rows in place.
     monthly::MonthEntry again = entry("7", "310", "46.50");
@@ -103,13 +109,14 @@ void tst_records::phonesOfACompany()
     fx.addPhone({other, b1, "Bea"});
     const QString cy = fx.addPhone({co, a2, "Cy"});
     fx.addPhone({"", a1, "Orphan"});
-    const auto phones = monthly::companyPhones(co);
+    data::Connection c = data::Connection::local();
+    const auto phones = store::phones::forCompany(c, co);
     QCOMPARE(phones.size(), 2);
     QCOMPARE(phones[0].phoneid, ann);
     QCOMPARE(phones[0].phonenumber, QString("555-123-4567"));
     QCOMPARE(phones[1].alias, QString("Cy"));
     QCOMPARE(phones[1].phoneid, cy);
-    QVERIFY(monthly::companyPhones("").isEmpty());
+    QVERIFY(store::phones::forCompany(c, "").isEmpty());
 }
 
 void tst_records::monthRowText_data()
@@ -153,7 +160,8 @@ void tst_records::ledgerOrderAsText()
         fx.addCost("5", "1", "1", month, year, "1.00");
     fx.addCost("6", "1", "1", "6", "2026", "1.00");
     QStringList order;
-    for (const monthly::LedgerLine &l : monthly::phoneCosts("5"))
+    data::Connection c = data::Connection::local();
+    for (const store::costs::LedgerLine &l : store::costs::forPhone(c, "5"))
         order << l.month + '/' + l.year;
     QCOMPARE(order, QString("1/2027 9/2026 2/2026 12/2026 10/2026 1/2026 12/2025").split(' '));
 }
@@ -163,10 +171,11 @@ void tst_records::phoneCompanyIdComparesTheKeyAsWritten()
     Fixture fx;
     const QString co = fx.addCompany("Alpha");
     const QString phone = fx.addPhone({co, "1", "Ann"});
-    QCOMPARE(monthly::phoneCompanyId(phone), co);
-    QCOMPARE(monthly::phoneCompanyId("0" + phone), QString());
-    QCOMPARE(monthly::phoneCompanyId(phone + " "), QString());
-    QCOMPARE(monthly::phoneCompanyId("PhoneID"), QString());
+    data::Connection c = data::Connection::local();
+    QCOMPARE(store::phones::companyIdAsWritten(c, phone), co);
+    QCOMPARE(store::phones::companyIdAsWritten(c, "0" + phone), QString());
+    QCOMPARE(store::phones::companyIdAsWritten(c, phone + " "), QString());
+    QCOMPARE(store::phones::companyIdAsWritten(c, "PhoneID"), QString());
 }
 
 void tst_records::monthlyAverage_data()
@@ -191,9 +200,9 @@ void tst_records::monthlyAverage()
     QFETCH(QStringList, amounts);
     QFETCH(QDate, today);
     QFETCH(QString, shown);
-    QList<monthly::LedgerLine> lines;
+    QList<store::costs::LedgerLine> lines;
     for (const QString &a : amounts)
-        lines << monthly::LedgerLine{"1", "1", a.section(':', 0, 0), "Other", a.section(':', 1)};
+        lines << store::costs::LedgerLine{"1", "1", a.section(':', 0, 0), "Other", a.section(':', 1)};
     QCOMPARE(monthly::monthlyAverageText(lines, today), shown);
 }
 

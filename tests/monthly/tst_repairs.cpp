@@ -4,7 +4,7 @@
 #include "data/settings.h"
 #include "monthly/Repairs.h"
 #include "support/dealer_peers.h"
-#include "support/fixture.h"
+#include "support/fixture_test.h"
 #include "support/gui.h"
 
 #include <QClipboard>
@@ -20,13 +20,10 @@ using testsupport::TdsPeer;
 using namespace testsupport;
 
 // The repair log driven as the user drives it, opened the way the main window opens it.
-class tst_repairs : public QObject
+class tst_repairs : public testsupport::FixtureTest
 {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
-
     void opensForTheUserWithItsPickers();
     void everyButtonButAddRefusesWithoutASelection();
     void addsCommonTypedAndOtherIssues();
@@ -55,6 +52,8 @@ private:
         QString co, acc, phone, alias;
     };
     User addUser(const QString &alias, const QString &company = "Acme");
+    // What the main window hands over for a user selected in it.
+    static ui::PhoneContext context(const User &u) { return {{u.co, u.acc, "", ""}, u.phone, u.alias, "-"}; }
     // Opens the log as the main window does (holders first, then shown) and waits for its load.
     void open(const User &u);
     void waitForLoad();
@@ -63,22 +62,9 @@ private:
     QStringList lines(const char *listName) { return items(control<QListWidget>(log, listName)); }
     QString comboText(const char *name) { return control<QComboBox>(log, name)->currentText(); }
 
-    std::unique_ptr<Fixture> fx;
+    void finish() override { log = nullptr; }
     Repairs *log = nullptr;
 };
-
-void tst_repairs::init()
-{
-    fx.reset(); // a failed check in cleanup() leaves the last one behind
-    fx = std::make_unique<Fixture>();
-}
-
-void tst_repairs::cleanup()
-{
-    FIXTURE_VERIFY(*fx);
-    log = nullptr;
-    fx.reset();
-}
 
 tst_repairs::User tst_repairs::addUser(const QString &alias, const QString &company)
 {
@@ -92,12 +78,7 @@ tst_repairs::User tst_repairs::addUser(const QString &alias, const QString &comp
 
 void tst_repairs::open(const User &u)
 {
-    log = ui::openWindow<Repairs>();
-    ui::setHolder(log, "Label5", u.co);
-    ui::setHolder(log, "Label8", u.acc);
-    ui::setHolder(log, "Label4", u.phone);
-    ui::setHolder(log, "Label3", u.alias);
-    ui::bringToFront(log);
+    log = Repairs::openFor(context(u));
     waitForLoad();
 }
 
@@ -442,12 +423,8 @@ void tst_repairs::reopenedForAnotherUserBeforeAnythingIsStored()
     choose(log, "Combo2", 0);
     pick("List2", 0);
 
-    // The main window writes the new holders and opens the log again.
-    ui::setHolder(log, "Label5", eve.co);
-    ui::setHolder(log, "Label8", eve.acc);
-    ui::setHolder(log, "Label4", eve.phone);
-    ui::setHolder(log, "Label3", eve.alias);
-    ui::bringToFront(log);
+    // The main window opens the log again for another user.
+    QCOMPARE(Repairs::openFor(context(eve)), log);
     QCOMPARE(labelText(log, "Label3"), QString("Eve"));
     QVERIFY(lines("List2").isEmpty()); // Dave's line is gone before the load
     click(log, "Command4");
@@ -547,9 +524,9 @@ void tst_repairs::openedFromTheMainWindowAndReportingItsCompany()
     log = ui::findWindow<Repairs>();
     QVERIFY(log && log->isVisible());
     waitForLoad();
-    QCOMPARE(ui::holder(log, "Label5"), ann.co);
-    QCOMPARE(ui::holder(log, "Label8"), ann.acc);
-    QCOMPARE(ui::holder(log, "Label4"), ann.phone);
+    QCOMPARE(holderText(log, "Label5"), ann.co);
+    QCOMPARE(holderText(log, "Label8"), ann.acc);
+    QCOMPARE(holderText(log, "Label4"), ann.phone);
     QCOMPARE(labelText(log, "Label3"), QString("Ann"));
     QCOMPARE(lines("List2"), QStringList{"5/2026 - Broken"});
 

@@ -3,6 +3,8 @@
 // Driving the set-up windows' own controls in tests: typed combo boxes, the one-row pickers and
 // the user entry panel that the phone step and the user window share.
 
+#include "data/database.h"
+#include "store/accounts.h"
 #include "support/gui.h"
 #include "ui_common/one_row_spinner.h"
 
@@ -11,6 +13,13 @@
 #include <QtTest>
 
 namespace setuptest {
+
+// One stored account, the password read back as typed.
+inline std::optional<store::accounts::Row> readAccount(const QString &accountId)
+{
+    data::Connection c = data::Connection::local();
+    return store::accounts::byId(c, accountId);
+}
 
 inline QString comboText(QWidget *window, const char *comboName)
 {

@@ -2,7 +2,7 @@
 #include "data/database.h"
 #include "setup/AddNewUser.h"
 #include "setup_gui.h"
-#include "support/fixture.h"
+#include "support/fixture_test.h"
 
 #include <QPushButton>
 #include <QSignalSpy>
@@ -17,18 +17,10 @@ const char *kPhoneColumns =
     "opkmins, m2mins, groupid, subphoneid";
 }
 
-class tst_add_new_user : public QObject
+class tst_add_new_user : public testsupport::FixtureTest
 {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup()
-    {
-        refreshes.reset();
-        FIXTURE_VERIFY(*fx);
-        fx.reset();
-    }
-
     void addModeStoresAndReadiesNextPhone();
     void addPoolRowOnlyForANewGroupNumber();
     void refusalsInOrder_data();
@@ -47,20 +39,22 @@ private slots:
     void opensWithTheFocusInTheAlias();
 
 private:
+    void prepare() override;
+    void finish() override { refreshes.reset(); }
     AddNewUser *window() { return ui::findWindow<AddNewUser>(); }
-    std::unique_ptr<Fixture> fx;
-    std::unique_ptr<QSignalSpy> refreshes; // the main window's refresh ticks
+    QTimer *mainRefresh = nullptr;         // the main window's refresh
+    std::unique_ptr<QSignalSpy> refreshes; // and its ticks
     QString co, acc;
 };
 
-void tst_add_new_user::init()
+void tst_add_new_user::prepare()
 {
-    fx = std::make_unique<Fixture>();
     co = fx->addCompany("Acme");
     acc = fx->addAccount(co, "A-1");
     frmMain *main = ui::openWindow<frmMain>();
     main->show();
-    refreshes = std::make_unique<QSignalSpy>(main->findChild<QTimer *>("Timer1"), &QTimer::timeout);
+    mainRefresh = main->findChild<QTimer *>("Timer1");
+    refreshes = std::make_unique<QSignalSpy>(mainRefresh, &QTimer::timeout);
 }
 
 void tst_add_new_user::addModeStoresAndReadiesNextPhone()
@@ -73,8 +67,8 @@ void tst_add_new_user::addModeStoresAndReadiesNextPhone()
     QCOMPARE(control<QPushButton>(w, "Command1")->text(), QString("Add"));
     QCOMPARE(labelText(w, "AccID"), acc);
     QCOMPARE(labelText(w, "CoID"), co);
-    QCOMPARE(control<OneRowSpinner>(w, "GroupID")->items(), OneRowSpinner::groupItems());
-    QCOMPARE(control<OneRowSpinner>(w, "SubPhoneID")->items(), OneRowSpinner::subPhoneItems());
+    QCOMPARE(control<OneRowSpinner>(w, "GroupID")->items(), store::GroupSlot::groupItems());
+    QCOMPARE(control<OneRowSpinner>(w, "SubPhoneID")->items(), store::GroupSlot::subPhoneItems());
 
     enter(w, {"Boss", "312", "555", "0100", "", "", "", "", "", "450", "", "", "5", "Ind"});
     click(w, "Command1");
@@ -159,7 +153,7 @@ void tst_add_new_user::refusalsInOrder()
     QCOMPARE(entryBoxes(w), before);
     QCOMPARE(shown(w, "GroupID"), QString("5"));
     QCOMPARE(fx->count("Phone") + fx->count("Groups") + fx->count("Feature"), 0);
-    QTest::qWait(30);
+    QVERIFY(!mainRefresh->isActive());
     QCOMPARE(refreshes->count(), 0);
 }
 
@@ -202,7 +196,7 @@ void tst_add_new_user::failedAddStoresNothing()
     QCOMPARE(fx->count("Phone") + fx->count("Groups"), 0);
     QCOMPARE(boxText(w, "Alias"), QString("Boss"));
     QCOMPARE(shown(w, "GroupID"), QString("9"));
-    QTest::qWait(30);
+    QVERIFY(!mainRefresh->isActive());
     QCOMPARE(refreshes->count(), 0);
 }
 

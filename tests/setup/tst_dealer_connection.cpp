@@ -1,29 +1,19 @@
 #include "data/database.h"
 #include "data/settings.h"
-#include "support/fixture.h"
+#include "support/fixture_test.h"
 
 #include <QtTest>
 
 using testsupport::Fixture;
 
 // The dealer's database as every dealer operation opens it: from the settings alone, over ODBC.
-class tst_dealer_connection : public QObject
+class tst_dealer_connection : public testsupport::FixtureTest
 {
     Q_OBJECT
 private slots:
-    void init() { fx = std::make_unique<Fixture>(); }
-    void cleanup()
-    {
-        FIXTURE_VERIFY(*fx);
-        fx.reset();
-    }
-
     void opensTheDealerDatabaseFromTheSettings();
     void failsCleanly_data();
     void failsCleanly();
-
-private:
-    std::unique_ptr<Fixture> fx;
 };
 
 void tst_dealer_connection::opensTheDealerDatabaseFromTheSettings()

@@ -3,7 +3,11 @@
 #include "data/settings.h"
 #include "setup/company_records.h"
 #include "setup/phone_records.h"
-#include "support/fixture.h"
+#include "setup_gui.h"
+#include "store/accounts.h"
+#include "store/companies.h"
+#include "store/phones.h"
+#include "support/fixture_test.h"
 
 #include <QtTest>
 
@@ -11,13 +15,13 @@ using testsupport::Fixture;
 
 namespace {
 
-setup::CompanyDetails company(const QString &name)
+store::companies::Details company(const QString &name)
 {
     return {name, "1 Main St", "Suite 2", "555-1234", "Pat", "Springfield", "IL", "62701", "pat@example.com"};
 }
 
-setup::PhoneDetails phone(const QString &co, const QString &acc, const QString &alias,
-                          const QString &group = "0", const QString &sub = "0")
+store::phones::Details phone(const QString &co, const QString &acc, const QString &alias,
+                             const QString &group = "0", const QString &sub = "0")
 {
     return {co,    acc, alias, "123-456-7890", "ESN1", "i85", "Gold", "a@b.c", "12*34",
             "450", "0", "U",   group,          sub};
@@ -27,25 +31,39 @@ const char *kPhoneColumns =
     "companyid, accountid, alias, phonenumber, esn, model, planname, email, dcid, pkmins, "
     "opkmins, m2mins, groupid, subphoneid";
 
-QStringList asRow(const setup::PhoneDetails &p)
+QStringList asRow(const store::phones::Details &p)
 {
     return {p.companyId, p.accountId, p.alias,  p.phonenumber, p.esn,    p.model,   p.planname,
             p.email,     p.dcid,      p.pkmins, p.opkmins,     p.m2mins, p.groupid, p.subphoneid};
 }
 
+// The reads of the stored rows, each on a connection of its own.
+using setuptest::readAccount;
+
+std::optional<store::phones::Details> readPhone(const QString &phoneId)
+{
+    data::Connection c = data::Connection::local();
+    return store::phones::byId(c, phoneId);
+}
+
+QList<store::companies::Listed> listCompanies()
+{
+    data::Connection c = data::Connection::local();
+    return store::companies::list(c, store::companies::Order::AsStored);
+}
+
+bool companyExists(const QString &companyId)
+{
+    data::Connection c = data::Connection::local();
+    return store::companies::exists(c, companyId);
+}
+
 } // namespace
 
-class tst_setup_records : public QObject
+class tst_setup_records : public testsupport::FixtureTest
 {
     Q_OBJECT
 private slots:
-    void init() { fx = std::make_unique<Fixture>(); }
-    void cleanup()
-    {
-        FIXTURE_VERIFY(*fx);
-        fx.reset();
-    }
-
     void companyStepStoresEveryRow_data();
     void companyStepStoresEveryRow();
     void companyStepTwiceAddsDealerAndAccessoriesAgain();
@@ -61,9 +79,6 @@ private slots:
     void updateOfRemovedPhoneStoresNothing();
     void phoneCountTakesWholeNumbersOnly_data();
     void phoneCountTakesWholeNumbersOnly();
-
-private:
-    std::unique_ptr<Fixture> fx;
 };
 
 void tst_setup_records::companyStepStoresEveryRow_data()
@@ -74,8 +89,7 @@ void tst_setup_records::companyStepStoresEveryRow_data()
 void tst_setup_records::companyStepStoresEveryRow()
 {
     QFETCH(int, backend);
-    fx.reset(); // one fixture at a time: each owns the settings
-    fx = std::make_unique<Fixture>(Fixture::Backend(backend));
+    useBackend(Fixture::Backend(backend));
     data::settings::setValue("DefaultDealer/Phone", "555-0199");
     const auto keys = setup::storeCompanyStep(company("Acme"), {"ACC-1", "pw", "Verizon", "15"});
 
@@ -128,12 +142,12 @@ void tst_setup_records::passwordProtectedAndReadBackAsTyped()
         QVERIFY2(data::secret_box::isProtected(stored), qPrintable(stored));
         if (typed != "NA") // two letters may turn up in the encoded text by chance
             QVERIFY(!stored.contains(typed));
-        QCOMPARE(setup::readAccount(acc)->password, typed);
+        QCOMPARE(readAccount(acc)->password, typed);
     }
     // A row stored before protection reads back unchanged.
     const QString old = fx->addAccount(co, "B", "Nextel", "1", "plain-old");
-    QCOMPARE(setup::readAccount(old)->password, QString("plain-old"));
-    QVERIFY(!setup::readAccount("999").has_value());
+    QCOMPARE(readAccount(old)->password, QString("plain-old"));
+    QVERIFY(!readAccount("999").has_value());
 }
 
 void tst_setup_records::addAccountAndCompanyList()
@@ -141,18 +155,18 @@ void tst_setup_records::addAccountAndCompanyList()
     const QString b = fx->addCompany("Beta");
     const QString a = fx->addCompany("Alpha");
     const QString acc = setup::addAccount(a, {"77", "x", "T-Mobile", "31"});
-    const auto row = setup::readAccount(acc);
+    const auto row = readAccount(acc);
     QVERIFY(row.has_value());
     QCOMPARE((QStringList{row->companyId, row->account, row->service, row->billcycle}),
              (QStringList{a, "77", "T-Mobile", "31"}));
     // The table's order, not the names' order.
-    const auto list = setup::listCompanies();
+    const auto list = listCompanies();
     QCOMPARE(list.size(), 2);
     QCOMPARE((QStringList{list[0].id, list[0].name, list[1].id, list[1].name}),
              (QStringList{b, "Beta", a, "Alpha"}));
-    QVERIFY(setup::companyExists(a));
-    QVERIFY(!setup::companyExists("999"));
-    QVERIFY(!setup::companyExists(""));
+    QVERIFY(companyExists(a));
+    QVERIFY(!companyExists("999"));
+    QVERIFY(!companyExists(""));
 }
 
 void tst_setup_records::wizardPhoneRows_data()
@@ -221,8 +235,7 @@ void tst_setup_records::userPhonePoolRule()
 
 void tst_setup_records::phoneKeysOverOdbc()
 {
-    fx.reset();
-    fx = std::make_unique<Fixture>(Fixture::Backend::Odbc);
+    useBackend(Fixture::Backend::Odbc);
     const QString a = setup::storeWizardPhone(phone("1", "2", "A", "3", "0"), true);
     const QString b = setup::addUserPhone(phone("1", "2", "B", "4", "0"));
     QCOMPARE(
@@ -240,8 +253,8 @@ void tst_setup_records::updateRewritesPhoneOnly()
     auto p = phone("4", "5", "New", "8", "-1");
     p.phonenumber = "999-888-7777";
     QVERIFY(setup::updateUserPhone(id, p));
-    QCOMPARE(setup::readPhone(id).has_value(), true);
-    QCOMPARE(asRow(*setup::readPhone(id)), asRow(p));
+    QCOMPARE(readPhone(id).has_value(), true);
+    QCOMPARE(asRow(*readPhone(id)), asRow(p));
     QCOMPARE(fx->rows("SELECT groupid, companyid, accountid FROM Groups"),
              (QList<QStringList>{{"8", "4", "5"}}));
     QCOMPARE(fx->rows("SELECT phoneid, voicemail FROM Feature"), (QList<QStringList>{{id, "1"}}));
@@ -255,7 +268,7 @@ void tst_setup_records::updateOfRemovedPhoneStoresNothing()
     QVERIFY(!setup::updateUserPhone(id, phone("1", "2", "Gone", "9", "0")));
     QCOMPARE(fx->count("Phone"), 0);
     QCOMPARE(fx->count("Groups"), 0);
-    QVERIFY(!setup::readPhone(id).has_value());
+    QVERIFY(!readPhone(id).has_value());
 }
 
 void tst_setup_records::phoneCountTakesWholeNumbersOnly_data()

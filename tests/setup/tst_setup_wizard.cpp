@@ -1,4 +1,3 @@
-#include "app/FrmTerminology.h"
 #include "app/frmMain.h"
 #include "data/database.h"
 #include "data/secret_box.h"
@@ -12,7 +11,8 @@
 #include "setup/HelpTopic.h"
 #include "setup/company_records.h"
 #include "setup_gui.h"
-#include "support/fixture.h"
+#include "support/fixture_test.h"
+#include "ui_common/FrmTerminology.h"
 
 #include <QGroupBox>
 #include <QPushButton>
@@ -23,17 +23,10 @@
 using namespace testsupport;
 using namespace setuptest;
 
-class tst_setup_wizard : public QObject
+class tst_setup_wizard : public testsupport::FixtureTest
 {
     Q_OBJECT
 private slots:
-    void init() { fx = std::make_unique<Fixture>(); }
-    void cleanup()
-    {
-        FIXTURE_VERIFY(*fx);
-        fx.reset();
-    }
-
     void companyStepControls();
     void stepsOpenTheirHelp();
     void unusableCountRefusedBeforeAnything_data();
@@ -63,7 +56,6 @@ private:
     Company *openCompany();
     Aliases *waitForPhoneStep(const QString &count);
     AddAccount *openActiveAddAccount(const QString &coId);
-    std::unique_ptr<Fixture> fx;
 };
 
 Company *tst_setup_wizard::openCompany()
@@ -196,7 +188,7 @@ void tst_setup_wizard::onlyTheCountStoresDefaults()
         fx->rows("SELECT accountid, companyid, account, service, billcycle FROM Account");
     QCOMPARE(accounts.size(), 1);
     QCOMPARE(accounts[0].mid(1), (QStringList{companies[0][0], "NA", "Select Your Provider", "NA"}));
-    QCOMPARE(setup::readAccount(accounts[0][0])->password, QString("NA"));
+    QCOMPARE(setuptest::readAccount(accounts[0][0])->password, QString("NA"));
 
     Aliases *next = waitForPhoneStep("12");
     QVERIFY(next);
@@ -276,7 +268,7 @@ void tst_setup_wizard::firstRunWalksIntoFilledMainWindow()
     QCOMPARE(accounts[0].mid(1), (QStringList{co, "ACC-77", "Sprint", "15"}));
     const QString storedPassword = fx->rows("SELECT password FROM Account")[0][0];
     QVERIFY(data::secret_box::isProtected(storedPassword));
-    QCOMPARE(setup::readAccount(acc)->password, QString(" s3cret "));
+    QCOMPARE(setuptest::readAccount(acc)->password, QString(" s3cret "));
     QCOMPARE(fx->rows("SELECT companyname, addressline1, addressline2, city, state, zip FROM Company"),
              (QList<QStringList>{{"Acme Wireless", "1 Main St", "NA", "Springfield", "NA", "62701"}}));
     QCOMPARE(fx->count("Dealer"), 1);
@@ -553,7 +545,7 @@ void tst_setup_wizard::addAccountContinuesIntoRefreshedMainWindow()
         "SELECT accountid, companyid, account, service, billcycle FROM Account WHERE account = 'NEW-1'");
     QCOMPARE(added.size(), 1);
     QCOMPARE(added[0].mid(1), (QStringList{co, "NEW-1", "Select Your Provider", "NA"}));
-    QCOMPARE(setup::readAccount(added[0][0])->password, QString("pw"));
+    QCOMPARE(setuptest::readAccount(added[0][0])->password, QString("pw"));
     QCOMPARE(fx->count("Dealer") + fx->count("Accessory"), 0);
 
     Aliases *step = waitForPhoneStep("2");
@@ -630,7 +622,7 @@ void tst_setup_wizard::limitedBoxesKeepCharactersWhole()
     click(w, "Command1");
     QCOMPARE(fx->rows("SELECT zip FROM Company"), (QList<QStringList>{{"1234" + smile}}));
     const QString acc = fx->rows("SELECT accountid FROM Account")[0][0];
-    QCOMPARE(setup::readAccount(acc)->password, QString(9, 'p') + smile);
+    QCOMPARE(setuptest::readAccount(acc)->password, QString(9, 'p') + smile);
     QVERIFY(waitForPhoneStep("1"));
 }
 

@@ -1,7 +1,7 @@
 #include "setup/AliasTutorial.h"
 #include "setup/CompanyTutorial.h"
 #include "setup/HelpTopic.h"
-#include "support/fixture.h"
+#include "support/fixture_test.h"
 #include "support/gui.h"
 
 #include <QGroupBox>
@@ -22,17 +22,10 @@ QWidget *openTutorial(const QString &which)
 
 } // namespace
 
-class tst_tutorials : public QObject
+class tst_tutorials : public testsupport::FixtureTest
 {
     Q_OBJECT
 private slots:
-    void init() { fx = std::make_unique<Fixture>(); }
-    void cleanup()
-    {
-        FIXTURE_VERIFY(*fx);
-        fx.reset();
-    }
-
     void tutorialsOpenOnTheirLegend_data();
     void tutorialsOpenOnTheirLegend();
     void pickedTopicShowsItsMessage_data();
@@ -40,9 +33,6 @@ private slots:
     void bothTutorialsOpenSideBySide();
     void markerTopics();
     void helpWindowTakesEachNewTopic();
-
-private:
-    std::unique_ptr<Fixture> fx;
 };
 
 void tst_tutorials::tutorialsOpenOnTheirLegend_data()

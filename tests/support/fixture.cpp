@@ -1,9 +1,16 @@
 #include "fixture.h"
 
+#include "app/startup.h"
 #include "data/clock.h"
 #include "data/money.h"
 #include "data/secret_box.h"
 #include "data/settings.h"
+#include "store/common.h"
+#include "store/companies.h"
+#include "store/costs.h"
+#include "store/dealer.h"
+#include "store/phones.h"
+#include "store/usage.h"
 #include "ui_common/program.h"
 #include "ui_common/window_registry.h"
 
@@ -108,6 +115,7 @@ Fixture::Fixture(Backend backend)
         data::settings::setValue(QStringLiteral("Local/DataSource"), source);
     }
 
+    app::installMainWindowMaker(); // as the program's start does
     ui::setDialogHost(&dialogs);
     ui::setPrintHost(&printer);
     ui::setMailHost(&mail);
@@ -157,17 +165,8 @@ bool Fixture::verify(QString *why)
 QString Fixture::addCompany(const QString &name)
 {
     data::Connection c = data::Connection::local();
-    return data::AddRowAndReadId(c, QStringLiteral("Company"),
-                                 {{"companyname", name},
-                                  {"addressline1", "NA"},
-                                  {"addressline2", "NA"},
-                                  {"phonenumber", "NA"},
-                                  {"contactname", "NA"},
-                                  {"city", "NA"},
-                                  {"state", "NA"},
-                                  {"zip", "NA"},
-                                  {"email", "NA"}},
-                                 QStringLiteral("companyid"));
+    const QString &na = store::NA;
+    return store::companies::add(c, {name, na, na, na, na, na, na, na, na});
 }
 
 QString Fixture::addAccount(const QString &companyId, const QString &number, const QString &service,
@@ -186,33 +185,10 @@ QString Fixture::addAccount(const QString &companyId, const QString &number, con
 QString Fixture::addPhone(const PhoneRow &p, bool withFeature)
 {
     data::Connection c = data::Connection::local();
-    const QString id = data::AddRowAndReadId(c, QStringLiteral("Phone"),
-                                             {{"companyid", p.companyId},
-                                              {"accountid", p.accountId},
-                                              {"alias", p.alias},
-                                              {"phonenumber", p.phonenumber},
-                                              {"esn", p.esn},
-                                              {"model", p.model},
-                                              {"planname", p.planname},
-                                              {"email", p.email},
-                                              {"dcid", p.dcid},
-                                              {"pkmins", p.pkmins},
-                                              {"opkmins", p.opkmins},
-                                              {"m2mins", p.m2mins},
-                                              {"groupid", p.groupid},
-                                              {"subphoneid", p.subphoneid}},
-                                             QStringLiteral("phoneid"));
-    if (withFeature)
-        data::AddRowAndReadId(c, QStringLiteral("Feature"),
-                              {{"phoneid", id},
-                               {"voicemail", "0"},
-                               {"callerid", "0"},
-                               {"roaming", "0"},
-                               {"insurance", "0"},
-                               {"web", "0"},
-                               {"textmessaging", "0"},
-                               {"roadsideassist", "0"},
-                               {"callrestrictions", "0"}});
+    const QString id =
+        store::phones::add(c, {p.companyId, p.accountId, p.alias, p.phonenumber, p.esn, p.model, p.planname,
+                               p.email, p.dcid, p.pkmins, p.opkmins, p.m2mins, p.groupid, p.subphoneid});
+    if (withFeature) store::features::addAllOff(c, id);
     return id;
 }
 
@@ -220,14 +196,7 @@ QString Fixture::addGroup(const QString &groupId, const QString &companyId, cons
                           const QString &pkmins, const QString &planname)
 {
     data::Connection c = data::Connection::local();
-    data::AddRowAndReadId(c, QStringLiteral("Groups"),
-                          {{"groupid", groupId},
-                           {"companyid", companyId},
-                           {"accountid", accountId},
-                           {"planname", planname},
-                           {"pkmins", pkmins},
-                           {"opkmins", "0"},
-                           {"m2mins", "0"}});
+    store::groups::add(c, {groupId, companyId, planname, pkmins, "0", "0", accountId});
     return groupId;
 }
 
@@ -236,16 +205,7 @@ QString Fixture::addUsage(const QString &phoneId, const QString &companyId, cons
                           const QString &m2m, const QString &costId)
 {
     data::Connection c = data::Connection::local();
-    return data::AddRowAndReadId(c, QStringLiteral("Usage"),
-                                 {{"phoneid", phoneId},
-                                  {"companyid", companyId},
-                                  {"month", month},
-                                  {"year", year},
-                                  {"costid", costId},
-                                  {"peak", peak},
-                                  {"offpeak", offpeak},
-                                  {"m2m", m2m}},
-                                 QStringLiteral("usageid"));
+    return store::usage::put(c, QString(), {phoneId, companyId, month, year, costId, peak, offpeak, m2m});
 }
 
 QString Fixture::addCost(const QString &phoneId, const QString &companyId, const QString &accountId,
@@ -253,16 +213,7 @@ QString Fixture::addCost(const QString &phoneId, const QString &companyId, const
                          const QString &type, const QString &description)
 {
     data::Connection c = data::Connection::local();
-    return data::AddRowAndReadId(c, QStringLiteral("Cost"),
-                                 {{"phoneid", phoneId},
-                                  {"companyid", companyId},
-                                  {"accountid", accountId},
-                                  {"month", month},
-                                  {"year", year},
-                                  {"amount", amount},
-                                  {"type", type},
-                                  {"description", description}},
-                                 QStringLiteral("costid"));
+    return store::costs::add(c, {phoneId, companyId, accountId, month, year, amount, type, description});
 }
 
 QString Fixture::addProblem(const QString &phoneId, const QString &companyId, const QString &month,
@@ -285,13 +236,7 @@ QString Fixture::addProblem(const QString &phoneId, const QString &companyId, co
 QString Fixture::addDealer(const QString &dealerId, const QString &name, const QString &phone)
 {
     data::Connection c = data::Connection::local();
-    data::AddRowAndReadId(c, QStringLiteral("Dealer"),
-                          {{"dealerid", dealerId},
-                           {"dealername", name},
-                           {"phonenumber", phone},
-                           {"address", "NA"},
-                           {"website", "NA"},
-                           {"email", "NA"}});
+    store::dealer::add(c, {dealerId, name, phone, store::NA, store::NA, store::NA});
     return dealerId;
 }
 

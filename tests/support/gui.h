@@ -15,6 +15,7 @@
 #include <QStyle>
 #include <QTest>
 #include <QTextLayout>
+#include <QTimer>
 
 #include <cmath>
 
@@ -35,6 +36,23 @@ template <class T> T *openShown()
     T *w = ui::openWindow<T>();
     ui::bringToFront(w);
     return w;
+}
+
+// A window's one-shot timer by its object name.
+inline QTimer *timer(QObject *window, const char *timerName)
+{
+    auto *t = window ? window->findChild<QTimer *>(QLatin1String(timerName)) : nullptr;
+    if (!t) qWarning("no timer %s", timerName);
+    return t;
+}
+
+// Lets an armed one-shot timer run out now, as when its interval has passed, instead of waiting
+// for it on the clock.
+inline void fire(QTimer *t)
+{
+    QVERIFY(t && t->isActive());
+    t->stop();
+    QMetaObject::invokeMethod(t, "timeout", Qt::DirectConnection);
 }
 
 inline void click(QWidget *window, const char *buttonName)
@@ -101,6 +119,15 @@ inline QStringList items(QComboBox *combo)
     for (int i = 0; i < combo->count(); ++i)
         out << combo->itemText(i);
     return out;
+}
+
+// The text of a window's holder: the hidden label (or box) with that object name.
+inline QString holderText(const QWidget *window, const char *holderName)
+{
+    if (auto *label = window->findChild<QLabel *>(QLatin1String(holderName))) return label->text();
+    if (auto *box = window->findChild<QLineEdit *>(QLatin1String(holderName))) return box->text();
+    qWarning("no holder %s in window %s", holderName, qPrintable(window->objectName()));
+    return {};
 }
 
 inline QString labelText(QWidget *window, const char *labelName)

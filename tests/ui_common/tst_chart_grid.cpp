@@ -1,4 +1,4 @@
-#include "support/fixture.h"
+#include "support/fixture_test.h"
 #include "ui_common/chart_grid.h"
 
 #include <QBarCategoryAxis>
@@ -15,17 +15,10 @@
 using testsupport::Fixture;
 
 // The chart control as the report windows set it: cells as text, labels, title, kind, picture.
-class tst_chart_grid : public QObject
+class tst_chart_grid : public testsupport::FixtureTest
 {
     Q_OBJECT
 private slots:
-    void init() { fx = std::make_unique<Fixture>(); }
-    void cleanup()
-    {
-        FIXTURE_VERIFY(*fx);
-        fx.reset();
-    }
-
     void cellsKeepTheirTextAndPlotTheirLeadingNumber();
     void valueAxisSpansTheStackedBars();
     void duplicateAndEmptyRowLabelsStaySeparateRows();
@@ -43,8 +36,6 @@ private:
     static QValueAxis *valueAxis(ChartGrid &g);
     // What Qt Charts draws for a text it reads as HTML, the invisible spaces aside.
     static QString drawn(const QString &html);
-
-    std::unique_ptr<Fixture> fx;
 };
 
 QAbstractBarSeries *tst_chart_grid::series(ChartGrid &g)

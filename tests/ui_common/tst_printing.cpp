@@ -1,4 +1,4 @@
-#include "support/fixture.h"
+#include "support/fixture_test.h"
 #include "ui_common/chart_grid.h"
 #include "ui_common/mail.h"
 #include "ui_common/printing.h"
@@ -15,17 +15,10 @@ using testsupport::outline;
 
 // Printing a report window and a chart, through the test host and through the desktop's printing
 // with no printer; and the mail hand-over.
-class tst_printing : public QObject
+class tst_printing : public testsupport::FixtureTest
 {
     Q_OBJECT
 private slots:
-    void init() { fx = std::make_unique<Fixture>(); }
-    void cleanup()
-    {
-        FIXTURE_VERIFY(*fx);
-        fx.reset();
-    }
-
     void windowImageIsOneDocumentAfterAnEmptyLine();
     void chartPictureGoesToTheClipboardAndTheCorner();
     void printedSizeKeepsInchesWithinThePage_data();
@@ -43,8 +36,6 @@ private:
         ChartGrid *chart = nullptr;
     };
     static void build(Report &r, const QString &caption);
-
-    std::unique_ptr<Fixture> fx;
 };
 
 void tst_printing::build(Report &r, const QString &caption)

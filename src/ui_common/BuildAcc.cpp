@@ -1,4 +1,5 @@
-#include "app/BuildAcc.h"
+#include "ui_common/BuildAcc.h"
+#include "ui_common/fonts.h"
 #include "ui_common/timers.h"
 
 #include "ui_BuildAcc.h"
@@ -10,9 +11,7 @@ BuildAcc::BuildAcc()
       ui(std::make_unique<Ui::BuildAcc>())
 {
     ui->setupUi(this);
-    QFont big = ui->Label2->font();
-    big.setPointSizeF(13.5);
-    ui->Label2->setFont(big);
+    ui::setPointSize(ui->Label2, 13.5);
     // A please-wait window never keeps the program running.
     setAttribute(Qt::WA_QuitOnClose, false);
     ui::setUpTimer(Timer2, this, "Timer2", 750);

@@ -1,4 +1,4 @@
-#include "app/FrmTerminology.h"
+#include "ui_common/FrmTerminology.h"
 #include "ui_FrmTerminology.h"
 
 #include <iterator>

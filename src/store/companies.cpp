@@ -1,0 +1,50 @@
+#include "store/companies.h"
+
+#include "data/database.h"
+
+namespace store::companies {
+
+QString add(data::Connection &c, const Details &co)
+{
+    return data::AddRowAndReadId(c, QStringLiteral("Company"),
+                                 {{"companyname", co.companyname},
+                                  {"addressline1", co.addressline1},
+                                  {"addressline2", co.addressline2},
+                                  {"phonenumber", co.phonenumber},
+                                  {"contactname", co.contactname},
+                                  {"city", co.city},
+                                  {"state", co.state},
+                                  {"zip", co.zip},
+                                  {"email", co.email}},
+                                 QStringLiteral("companyid"));
+}
+
+QList<Listed> list(data::Connection &c, Order order)
+{
+    QSqlQuery q =
+        c.exec(order == Order::ByName
+                   ? QStringLiteral("SELECT companyid, companyname FROM Company ORDER BY CompanyName ASC")
+                   : QStringLiteral("SELECT companyid, companyname FROM Company ORDER BY companyid"));
+    QList<Listed> out;
+    while (q.next())
+        out << Listed{data::text(q, QStringLiteral("companyid")),
+                      data::text(q, QStringLiteral("companyname"))};
+    return out;
+}
+
+bool exists(data::Connection &c, const QString &companyId)
+{
+    return data::RowExists(c, QStringLiteral("Company"), QStringLiteral("companyid"), companyId);
+}
+
+int count(data::Connection &c)
+{
+    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM Company")).toInt();
+}
+
+void remove(data::Connection &c, const QString &companyId)
+{
+    c.exec(QStringLiteral("DELETE FROM Company WHERE companyid = ?"), {data::key(companyId)});
+}
+
+} // namespace store::companies

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace data {
+class Connection;
+}
+namespace store::phones {
+class Selection;
+}
+
+// Table Cost: every charge booked to a phone (monthly service, ledger expenses and credits,
+// repairs, accessory orders). Amounts are stored in AmountText's form, credits as negatives.
+namespace store::costs {
+
+// The cost types; a reader that sorts by type matches these words exactly.
+namespace types {
+inline const QString Accessory = QStringLiteral("Accessory");
+inline const QString Phone = QStringLiteral("Phone");
+inline const QString Repair = QStringLiteral("Repair");
+inline const QString Service = QStringLiteral("Service");
+inline const QString Other = QStringLiteral("Other");
+// In the order the expense ledger offers them.
+inline QStringList all()
+{
+    return {Accessory, Phone, Repair, Service, Other};
+}
+} // namespace types
+
+struct Row
+{
+    QString phoneid, companyid, accountid, month, year, amount, type, description;
+};
+
+// Stores one charge and returns its key.
+QString add(data::Connection &c, const Row &row);
+// Rewrites the charge whose key is `kept`, or, when there is none (or no key), stores a new one;
+// returns the key now holding the charge.
+QString put(data::Connection &c, const QString &kept, const Row &row);
+// One charge by its key (compared as a number); none when it is gone.
+std::optional<Row> byId(data::Connection &c, const QString &costId);
+// The amount of one charge; none when it is gone.
+std::optional<QString> amountOf(data::Connection &c, const QString &costId);
+
+// A phone's charges as the ledger lists them: latest year first, then latest month, both
+// compared as text (within a year 9 comes before 12, 10 before 1).
+struct LedgerLine
+{
+    QString costid, month, year, type, amount;
+};
+QList<LedgerLine> forPhone(data::Connection &c, const QString &phoneId);
+
+void remove(data::Connection &c, const QString &costId);
+// Deletes the rows of the selected phones.
+void removeFor(data::Connection &c, const phones::Selection &phones);
+
+} // namespace store::costs

@@ -1,0 +1,216 @@
+#include "store/phones.h"
+
+#include "data/database.h"
+#include "data/values.h"
+
+namespace store {
+
+QStringList GroupSlot::groupItems()
+{
+    QStringList items{QStringLiteral("----")};
+    for (int i = 1; i <= 100; ++i)
+        items << QString::number(i);
+    return items;
+}
+
+QStringList GroupSlot::subPhoneItems()
+{
+    QStringList items{QStringLiteral("Ind")};
+    for (int i = 0; i <= 99; ++i)
+        items << QString::number(i);
+    return items;
+}
+
+GroupSlot GroupSlot::fromPickers(int groupPosition, int subPhonePosition)
+{
+    return GroupSlot(groupPosition, subPhonePosition - 1);
+}
+
+GroupSlot::Stored GroupSlot::stored() const
+{
+    return {QString::number(m_group), QString::number(m_subPhone)};
+}
+
+GroupSlot::Stored GroupSlot::storedByPhoneStep() const
+{
+    if (!grouped()) return {QStringLiteral("0"), QStringLiteral("0")};
+    return stored();
+}
+
+std::optional<GroupSlot::Stored> GroupSlot::pickerItemsFor(const QString &groupid, const QString &subphoneid)
+{
+    if (groupid == QLatin1String("0")) return std::nullopt;
+    return Stored{groupid, subphoneid == QLatin1String("-1") ? QStringLiteral("Ind") : subphoneid};
+}
+
+QString GroupSlot::mark(const QString &groupid, const QString &subphoneid)
+{
+    if (data::LeadingNumber(groupid) == 0) return QStringLiteral("-");
+    return groupid + QLatin1Char('.') + subphoneid;
+}
+
+namespace phones {
+
+namespace {
+
+data::Fields fieldsOf(const Details &p)
+{
+    return {{"accountid", p.accountId}, {"companyid", p.companyId},
+            {"alias", p.alias},         {"phonenumber", p.phonenumber},
+            {"dcid", p.dcid},           {"esn", p.esn},
+            {"model", p.model},         {"planname", p.planname},
+            {"email", p.email},         {"pkmins", p.pkmins},
+            {"opkmins", p.opkmins},     {"m2mins", p.m2mins},
+            {"groupid", p.groupid},     {"subphoneid", p.subphoneid}};
+}
+
+} // namespace
+
+Selection Selection::ofPhone(const QString &phoneId)
+{
+    return Selection(nullptr, phoneId);
+}
+
+Selection Selection::ofCompany(const QString &companyId)
+{
+    return Selection("companyid", companyId);
+}
+
+Selection Selection::ofAccount(const QString &accountId)
+{
+    return Selection("accountid", accountId);
+}
+
+QString Selection::where() const
+{
+    if (!m_column) return QStringLiteral("CAST(phoneid AS TEXT) = ?");
+    return QLatin1String(m_column) + QStringLiteral(" = ?");
+}
+
+QString Selection::refersTo() const
+{
+    if (!m_column) return QStringLiteral("phoneid = ?");
+    return QStringLiteral("phoneid IN (SELECT CAST(phoneid AS TEXT) FROM Phone WHERE %1)").arg(where());
+}
+
+QString add(data::Connection &c, const Details &phone)
+{
+    return data::AddRowAndReadId(c, QStringLiteral("Phone"), fieldsOf(phone), QStringLiteral("phoneid"));
+}
+
+void update(data::Connection &c, const QString &phoneId, const Details &phone)
+{
+    data::UpdateRow(c, QStringLiteral("Phone"), fieldsOf(phone), QStringLiteral("phoneid"), phoneId);
+}
+
+std::optional<Details> byId(data::Connection &c, const QString &phoneId)
+{
+    QSqlQuery q = c.exec(
+        QStringLiteral("SELECT companyid, accountid, alias, phonenumber, esn, model, planname, email, "
+                       "dcid, pkmins, opkmins, m2mins, groupid, subphoneid FROM Phone WHERE phoneid = ?"),
+        {data::key(phoneId)});
+    if (!q.next()) return std::nullopt;
+    auto f = [&q](const char *column) { return data::text(q, QLatin1String(column)); };
+    return Details{f("companyid"), f("accountid"), f("alias"),   f("phonenumber"), f("esn"),
+                   f("model"),     f("planname"),  f("email"),   f("dcid"),        f("pkmins"),
+                   f("opkmins"),   f("m2mins"),    f("groupid"), f("subphoneid")};
+}
+
+bool exists(data::Connection &c, const QString &phoneId)
+{
+    return data::RowExists(c, QStringLiteral("Phone"), QStringLiteral("phoneid"), phoneId);
+}
+
+QString companyIdAsWritten(data::Connection &c, const QString &phoneId)
+{
+    QSqlQuery q = c.exec(QStringLiteral("SELECT phoneid, companyid FROM Phone WHERE phoneid = ?"),
+                         {data::key(phoneId)});
+    while (q.next())
+        if (data::text(q, "phoneid") == phoneId) return data::text(q, "companyid");
+    return {};
+}
+
+QList<Listed> forCompany(data::Connection &c, const QString &companyId)
+{
+    QList<Listed> out;
+    if (companyId.isEmpty()) return out;
+    QSqlQuery q = c.exec(QStringLiteral("SELECT phoneid, alias, phonenumber FROM Phone WHERE companyid = ? "
+                                        "ORDER BY phoneid"),
+                         {companyId});
+    while (q.next())
+        out << Listed{data::text(q, "phoneid"), data::text(q, "alias"), data::text(q, "phonenumber")};
+    return out;
+}
+
+QList<UserListed> forAccount(data::Connection &c, const QString &accountId, Order order)
+{
+    const QString orderBy = order == Order::ByGroup ? QStringLiteral(" ORDER BY groupid ASC, subphoneid ASC")
+                                                    : QStringLiteral(" ORDER BY phoneid");
+    QSqlQuery q =
+        c.exec(QStringLiteral("SELECT phoneid, alias, phonenumber, dcid, groupid, subphoneid FROM Phone "
+                              "WHERE accountid = ?") +
+                   orderBy,
+               {accountId});
+    QList<UserListed> out;
+    while (q.next())
+        out << UserListed{
+            data::text(q, QStringLiteral("phoneid")),     data::text(q, QStringLiteral("alias")),
+            data::text(q, QStringLiteral("phonenumber")), data::text(q, QStringLiteral("dcid")),
+            data::text(q, QStringLiteral("groupid")),     data::text(q, QStringLiteral("subphoneid"))};
+    return out;
+}
+
+void remove(data::Connection &c, const QString &phoneId)
+{
+    c.exec(QStringLiteral("DELETE FROM Phone WHERE phoneid = ?"), {data::key(phoneId)});
+}
+
+void remove(data::Connection &c, const Selection &phones)
+{
+    c.exec(QStringLiteral("DELETE FROM Phone WHERE ") + phones.where(), {phones.bind()});
+}
+
+} // namespace phones
+
+namespace features {
+
+void addAllOff(data::Connection &c, const QString &phoneId)
+{
+    data::AddRowAndReadId(c, QStringLiteral("Feature"),
+                          {{"phoneid", phoneId},
+                           {"voicemail", "0"},
+                           {"callerid", "0"},
+                           {"roaming", "0"},
+                           {"insurance", "0"},
+                           {"web", "0"},
+                           {"textmessaging", "0"},
+                           {"roadsideassist", "0"},
+                           {"callrestrictions", "0"}});
+}
+
+void removeFor(data::Connection &c, const phones::Selection &phones)
+{
+    c.exec(QStringLiteral("DELETE FROM Feature WHERE ") + phones.refersTo(), {phones.bind()});
+}
+
+} // namespace features
+
+namespace groups {
+
+void add(data::Connection &c, const Pool &p)
+{
+    data::Fields fields = {{"groupid", p.groupid}, {"companyid", p.companyid}, {"planname", p.planname},
+                           {"pkmins", p.pkmins},   {"opkmins", p.opkmins},     {"m2mins", p.m2mins}};
+    if (p.accountid) fields.append({QStringLiteral("accountid"), *p.accountid});
+    data::AddRowAndReadId(c, QStringLiteral("Groups"), fields);
+}
+
+bool exists(data::Connection &c, const QString &groupid)
+{
+    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM Groups WHERE groupid = ?"), {groupid}) !=
+           QLatin1String("0");
+}
+
+} // namespace groups
+
+} // namespace store

@@ -1,0 +1,141 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <optional>
+
+namespace data {
+class Connection;
+}
+
+// Tables Phone (one row per phone, that is per user), Feature (its service flags, one row per
+// phone) and Groups (the pools of shared minutes).
+namespace store {
+
+// Where a phone stands in a pool of shared minutes: its group number (0: a plan of its own) and
+// its sub-phone number in the group (-1: "Ind"; 0: the phone that opens the pool). The pickers
+// offer them as items, the Phone row keeps them as texts, and the main window shows a mark.
+class GroupSlot
+{
+public:
+    // The group picker: "----", then "1" to "100"; an item's position is its group number.
+    static QStringList groupItems();
+    // The sub-phone picker: "Ind", then "0" to "99"; an item's position is its number + 1.
+    static QStringList subPhoneItems();
+    static GroupSlot fromPickers(int groupPosition, int subPhonePosition);
+
+    bool grouped() const { return m_group != 0; }
+    bool opensPool() const { return grouped() && m_subPhone == 0; }
+
+    struct Stored
+    {
+        QString groupid;
+        QString subphoneid;
+    };
+    // Both numbers as they are (the user window).
+    Stored stored() const;
+    // A phone without a group keeps sub-phone "0" (the phone step).
+    Stored storedByPhoneStep() const;
+
+    // The picker items that show a stored pair; none for a phone without a group ("0").
+    static std::optional<Stored> pickerItemsFor(const QString &groupid, const QString &subphoneid);
+    // The main window's group column: "-" for a phone of its own plan (a group text whose
+    // leading number is 0), else group "." sub-phone as stored.
+    static QString mark(const QString &groupid, const QString &subphoneid);
+
+private:
+    GroupSlot(int group, int subPhone) : m_group(group), m_subPhone(subPhone) {}
+    int m_group;
+    int m_subPhone;
+};
+
+namespace phones {
+
+// A row's text columns (defaults already applied, the number already joined).
+struct Details
+{
+    QString companyId, accountId, alias, phonenumber, esn, model, planname, email, dcid;
+    QString pkmins, opkmins, m2mins, groupid, subphoneid;
+};
+
+// A set of phones as the tables that refer to them find their rows: one phone by its key, or
+// every phone of a company or of an account. A reference holds the phone's key as its decimal
+// text and is compared as text, so the key is cast to text: "07" or " 7" never matches phone 7.
+class Selection
+{
+public:
+    static Selection ofPhone(const QString &phoneId);
+    static Selection ofCompany(const QString &companyId);
+    static Selection ofAccount(const QString &accountId);
+    // The condition on a referring table's phoneid column; it takes bind() as its one value.
+    QString refersTo() const;
+    // The condition on Phone itself.
+    QString where() const;
+    QVariant bind() const { return m_value; }
+
+private:
+    Selection(const char *column, const QString &value) : m_column(column), m_value(value) {}
+    const char *m_column; // nullptr: one phone by its key as text
+    QString m_value;
+};
+
+// Stores a phone and returns its key.
+QString add(data::Connection &c, const Details &phone);
+// Rewrites every text column of one phone.
+void update(data::Connection &c, const QString &phoneId, const Details &phone);
+// One phone by its key (compared as a number).
+std::optional<Details> byId(data::Connection &c, const QString &phoneId);
+bool exists(data::Connection &c, const QString &phoneId);
+// The company key of a phone's own row, its key compared as written ("07" is not phone 7);
+// empty when the phone is gone.
+QString companyIdAsWritten(data::Connection &c, const QString &phoneId);
+
+struct Listed
+{
+    QString phoneid;
+    QString alias;
+    QString phonenumber;
+};
+// Every phone of a company, whatever its account, in the order they were stored. An empty
+// company key has no phones.
+QList<Listed> forCompany(data::Connection &c, const QString &companyId);
+
+struct UserListed
+{
+    QString phoneId, alias, phonenumber, dcid, groupid, subphoneid;
+};
+enum class Order { ByGroup, AsStored };
+// The phones of an account, by group and sub-phone (as text) or as stored.
+QList<UserListed> forAccount(data::Connection &c, const QString &accountId, Order order);
+
+// Deletes one phone by its key, or every selected phone.
+void remove(data::Connection &c, const QString &phoneId);
+void remove(data::Connection &c, const Selection &phones);
+
+} // namespace phones
+
+namespace features {
+
+// A new phone's row, every flag off.
+void addAllOff(data::Connection &c, const QString &phoneId);
+void removeFor(data::Connection &c, const phones::Selection &phones);
+
+} // namespace features
+
+namespace groups {
+
+struct Pool
+{
+    QString groupid, companyid, planname, pkmins, opkmins, m2mins;
+    std::optional<QString> accountid; // the phone step writes none
+};
+void add(data::Connection &c, const Pool &pool);
+// Whether a group number (compared as text) has a row, in any company.
+bool exists(data::Connection &c, const QString &groupid);
+
+} // namespace groups
+
+} // namespace store

@@ -1,0 +1,88 @@
+#include "store/problems.h"
+
+#include "data/database.h"
+#include "store/common.h"
+#include "store/phones.h"
+
+namespace store::problems {
+
+namespace {
+
+const char *const Columns = "repairid, phoneid, companyid, month, year, description, solved, fix, costid";
+
+Row rowFrom(const QSqlQuery &q)
+{
+    return {data::text(q, "repairid"), data::text(q, "phoneid"), data::text(q, "companyid"),
+            data::text(q, "month"),    data::text(q, "year"),    data::text(q, "description"),
+            data::text(q, "solved"),   data::text(q, "fix"),     data::text(q, "costid")};
+}
+
+} // namespace
+
+void add(data::Connection &c, const NewProblem &p)
+{
+    data::AddRowAndReadId(c, QStringLiteral("Problem"),
+                          {{"month", p.month},
+                           {"year", p.year},
+                           {"phoneid", p.phoneId},
+                           {"companyid", p.companyId},
+                           {"costid", NA},
+                           {"description", p.description},
+                           {"solved", Open},
+                           {"fix", NA}});
+}
+
+void markFixed(data::Connection &c, const QString &repairId, const QString &fix, const QString &costId)
+{
+    c.exec(QStringLiteral("UPDATE Problem SET solved = ?, fix = ?, costid = ? WHERE repairid = ?"),
+           {Solved, fix, costId, data::key(repairId)});
+}
+
+QList<Row> forPhone(data::Connection &c, const QString &phoneId)
+{
+    QSqlQuery q = c.exec(QStringLiteral("SELECT %1 FROM Problem WHERE phoneid = ? "
+                                        "ORDER BY year DESC, month DESC, repairid")
+                             .arg(QLatin1String(Columns)),
+                         {phoneId});
+    QList<Row> out;
+    while (q.next())
+        out << rowFrom(q);
+    return out;
+}
+
+std::optional<Row> byId(data::Connection &c, const QString &repairId)
+{
+    QSqlQuery q =
+        c.exec(QStringLiteral("SELECT %1 FROM Problem WHERE repairid = ?").arg(QLatin1String(Columns)),
+               {data::key(repairId)});
+    if (!q.next()) return std::nullopt;
+    return rowFrom(q);
+}
+
+bool exists(data::Connection &c, const QString &repairId)
+{
+    return data::RowExists(c, QStringLiteral("Problem"), QStringLiteral("repairid"), repairId);
+}
+
+QSet<QString> phonesWithOpenProblem(data::Connection &c, const phones::Selection &phones)
+{
+    QSqlQuery q = c.exec(QStringLiteral("SELECT DISTINCT phoneid FROM Problem WHERE solved = ? AND ") +
+                             phones.refersTo(),
+                         {Open, phones.bind()});
+    QSet<QString> out;
+    while (q.next())
+        out.insert(q.value(0).toString());
+    return out;
+}
+
+void remove(data::Connection &c, const QString &repairId)
+{
+    c.exec(QStringLiteral("DELETE FROM Problem WHERE repairid = ?"), {data::key(repairId)});
+}
+
+void removeFor(data::Connection &c, const phones::Selection &phones)
+{
+    c.exec(QStringLiteral("DELETE FROM Problem WHERE ") + phones.refersTo(), {phones.bind()});
+}
+
+} // namespace store::problems

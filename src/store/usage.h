@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+namespace data {
+class Connection;
+}
+namespace store::phones {
+class Selection;
+}
+
+// Table Usage: the minutes a phone used in a month (as entered), with the key of that month's
+// "Service" cost row.
+namespace store::usage {
+
+struct Row
+{
+    QString phoneid, companyid, month, year, costid, peak, offpeak, m2m;
+};
+
+// Rewrites the row whose key is `kept`, or, when there is none (or no key), stores a new one;
+// returns the key now holding the row.
+QString put(data::Connection &c, const QString &kept, const Row &row);
+// Whether any phone of the company has minutes stored for the month and year (all as text).
+bool monthStored(data::Connection &c, const QString &companyId, const QString &month, const QString &year);
+
+// The peak minutes (as entered) of every month stored for the selected phones, handed over row by
+// row as they are read: a large account's months are summed without being kept.
+void forEachPeak(data::Connection &c, const phones::Selection &phones,
+                 const std::function<void(const QString &phoneid, const QString &peak)> &take);
+
+// Deletes the rows of the selected phones.
+void removeFor(data::Connection &c, const phones::Selection &phones);
+
+} // namespace store::usage

@@ -1,0 +1,139 @@
+#include "data/database.h"
+#include "store/accessories.h"
+#include "store/messages.h"
+#include "store/phones.h"
+#include "support/fixture.h"
+
+#include <QtTest>
+
+using testsupport::Fixture;
+
+// The table modules' own rules, without windows: the group encoding, and the message and
+// accessory tables the dealer link fills.
+class tst_store : public QObject
+{
+    Q_OBJECT
+private slots:
+    void groupSlotFromThePickers_data();
+    void groupSlotFromThePickers();
+    void groupSlotBackToThePickers_data();
+    void groupSlotBackToThePickers();
+    void messagesKeepTheirTextsAndGo();
+    void accessoriesStartAndAreReplaced();
+};
+
+void tst_store::groupSlotFromThePickers_data()
+{
+    QTest::addColumn<int>("group");    // the group picker's position
+    QTest::addColumn<int>("subPhone"); // the sub-phone picker's position
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("byPhoneStep");
+    QTest::addColumn<bool>("opensPool");
+    QTest::addColumn<QString>("mark");
+    QTest::newRow("own plan, Ind") << 0 << 0 << "0/-1"
+                                   << "0/0" << false << "-";
+    QTest::newRow("own plan, sub-phone 4") << 0 << 5 << "0/4"
+                                           << "0/0" << false << "-";
+    QTest::newRow("group 3, Ind") << 3 << 0 << "3/-1"
+                                  << "3/-1" << false << "3.-1";
+    QTest::newRow("group 3 opens its pool") << 3 << 1 << "3/0"
+                                            << "3/0" << true << "3.0";
+    QTest::newRow("group 100, sub-phone 99") << 100 << 100 << "100/99"
+                                             << "100/99" << false << "100.99";
+}
+
+void tst_store::groupSlotFromThePickers()
+{
+    QFETCH(int, group);
+    QFETCH(int, subPhone);
+    QFETCH(QString, stored);
+    QFETCH(QString, byPhoneStep);
+    QFETCH(bool, opensPool);
+    QFETCH(QString, mark);
+    const store::GroupSlot slot = store::GroupSlot::fromPickers(group, subPhone);
+    const auto pair = [](const store::GroupSlot::Stored &s) { return s.groupid + '/' + s.subphoneid; };
+    QCOMPARE(pair(slot.stored()), stored);
+    QCOMPARE(pair(slot.storedByPhoneStep()), byPhoneStep);
+    QCOMPARE(slot.opensPool(), opensPool);
+    QCOMPARE(store::GroupSlot::mark(slot.stored().groupid, slot.stored().subphoneid), mark);
+    QCOMPARE(store::GroupSlot::groupItems().value(group),
+             group == 0 ? QString("----") : QString::number(group));
+}
+
+void tst_store::groupSlotBackToThePickers_data()
+{
+    QTest::addColumn<QString>("groupid");
+    QTest::addColumn<QString>("subphoneid");
+    QTest::addColumn<QString>("items"); // "-" for none
+    QTest::addColumn<QString>("mark");
+    QTest::newRow("own plan") << "0"
+                              << "-1"
+                              << "-"
+                              << "-";
+    QTest::newRow("Ind") << "7"
+                         << "-1"
+                         << "7/Ind"
+                         << "7.-1";
+    QTest::newRow("sub-phone") << "7"
+                               << "2"
+                               << "7/2"
+                               << "7.2";
+    // Stored texts are shown as they stand; only a group whose number reads as 0 has no mark.
+    QTest::newRow("typed group") << "07"
+                                 << "1"
+                                 << "07/1"
+                                 << "07.1";
+    QTest::newRow("no number") << "G"
+                               << "1"
+                               << "G/1"
+                               << "-";
+}
+
+void tst_store::groupSlotBackToThePickers()
+{
+    QFETCH(QString, groupid);
+    QFETCH(QString, subphoneid);
+    QFETCH(QString, items);
+    QFETCH(QString, mark);
+    const auto shown = store::GroupSlot::pickerItemsFor(groupid, subphoneid);
+    QCOMPARE(shown ? shown->groupid + '/' + shown->subphoneid : QString("-"), items);
+    QCOMPARE(store::GroupSlot::mark(groupid, subphoneid), mark);
+}
+
+void tst_store::messagesKeepTheirTextsAndGo()
+{
+    Fixture fx;
+    data::Connection c = data::Connection::local();
+    const QString first = store::messages::add(c, {{}, "Hello", "Our offer", "6/1/2026", "NA", "NA"});
+    const QString reply =
+        store::messages::add(c, {{}, "RE:Hi", "Mine", "5/1/2026", "Theirs, it's", "6/2/2026"});
+    const auto all = store::messages::all(c);
+    QCOMPARE(all.size(), 2);
+    QCOMPARE(
+        (QStringList{all[1].messageid, all[1].header, all[1].omsg, all[1].odate, all[1].rmsg, all[1].rdate}),
+        (QStringList{reply, "RE:Hi", "Mine", "5/1/2026", "Theirs, it's", "6/2/2026"}));
+    QVERIFY(store::messages::startedByDealer(all[0]));
+    QVERIFY(!store::messages::startedByDealer(all[1]));
+    store::messages::remove(c, first);
+    QVERIFY(!store::messages::byId(c, first));
+    QCOMPARE(store::messages::byId(c, reply)->header, QString("RE:Hi"));
+}
+
+void tst_store::accessoriesStartAndAreReplaced()
+{
+    Fixture fx;
+    data::Connection c = data::Connection::local();
+    store::accessories::addStarterRows(c);
+    QCOMPARE(fx.rows("SELECT name, description, price, type FROM Accessory ORDER BY accessoryid"),
+             (QList<QStringList>{{"CLA", "Car Lighter Adapter", "6.99", "A"},
+                                 {"Leather Case", "Leather Carrying Case", "6.99", "A"}}));
+    store::accessories::removeAll(c);
+    store::accessories::add(c, {{}, "Holster", "Belt holster", "12.50", "B"});
+    const auto all = store::accessories::all(c);
+    QCOMPARE(all.size(), 1);
+    QCOMPARE((QStringList{all[0].name, all[0].description, all[0].price, all[0].type}),
+             (QStringList{"Holster", "Belt holster", "12.50", "B"}));
+}
+
+QTEST_MAIN(tst_store)
+#include "tst_store.moc"
