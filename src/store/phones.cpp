@@ -53,6 +53,25 @@ namespace phones {
 
 namespace {
 
+const char *const DetailColumns = "phoneid, companyid, accountid, alias, phonenumber, esn, model, planname, "
+                                  "email, dcid, pkmins, opkmins, m2mins, groupid, subphoneid";
+
+Details detailsOf(const QSqlQuery &q)
+{
+    auto f = [&q](const char *column) { return data::text(q, QLatin1String(column)); };
+    return Details{f("companyid"), f("accountid"), f("alias"),   f("phonenumber"), f("esn"),
+                   f("model"),     f("planname"),  f("email"),   f("dcid"),        f("pkmins"),
+                   f("opkmins"),   f("m2mins"),    f("groupid"), f("subphoneid")};
+}
+
+QList<Scoped> scopedRows(QSqlQuery &q)
+{
+    QList<Scoped> out;
+    while (q.next())
+        out << Scoped{data::text(q, "phoneid"), detailsOf(q)};
+    return out;
+}
+
 data::Fields fieldsOf(const Details &p)
 {
     return {{"accountid", p.accountId}, {"companyid", p.companyId},
@@ -105,15 +124,11 @@ void update(data::Connection &c, const QString &phoneId, const Details &phone)
 
 std::optional<Details> byId(data::Connection &c, const QString &phoneId)
 {
-    QSqlQuery q = c.exec(
-        QStringLiteral("SELECT companyid, accountid, alias, phonenumber, esn, model, planname, email, "
-                       "dcid, pkmins, opkmins, m2mins, groupid, subphoneid FROM Phone WHERE phoneid = ?"),
-        {data::key(phoneId)});
+    QSqlQuery q =
+        c.exec(QStringLiteral("SELECT %1 FROM Phone WHERE phoneid = ?").arg(QLatin1String(DetailColumns)),
+               {data::key(phoneId)});
     if (!q.next()) return std::nullopt;
-    auto f = [&q](const char *column) { return data::text(q, QLatin1String(column)); };
-    return Details{f("companyid"), f("accountid"), f("alias"),   f("phonenumber"), f("esn"),
-                   f("model"),     f("planname"),  f("email"),   f("dcid"),        f("pkmins"),
-                   f("opkmins"),   f("m2mins"),    f("groupid"), f("subphoneid")};
+    return detailsOf(q);
 }
 
 bool exists(data::Connection &c, const QString &phoneId)
@@ -158,6 +173,46 @@ QList<UserListed> forAccount(data::Connection &c, const QString &accountId, Orde
             data::text(q, QStringLiteral("phonenumber")), data::text(q, QStringLiteral("dcid")),
             data::text(q, QStringLiteral("groupid")),     data::text(q, QStringLiteral("subphoneid"))};
     return out;
+}
+
+bool isUnlimited(const QString &allotment)
+{
+    return allotment == Unlimited;
+}
+
+bool isPercentBasis(const QString &allotment)
+{
+    return !isUnlimited(allotment) && data::LeadingNumber(allotment) != 0;
+}
+
+QList<Scoped> inScope(data::Connection &c, ScopeKind kind, const QString &id, ScopeOrder order)
+{
+    QString where;
+    QVariantList binds;
+    if (kind == ScopeKind::Company) where = QStringLiteral(" WHERE companyid = ?");
+    if (kind == ScopeKind::Account) where = QStringLiteral(" WHERE accountid = ?");
+    if (kind != ScopeKind::All) binds << id;
+    QString orderBy = QStringLiteral(" ORDER BY phoneid");
+    if (order == ScopeOrder::ByPlace)
+        orderBy = kind == ScopeKind::All
+                      ? QStringLiteral(" ORDER BY companyid, accountid, groupid, subphoneid, phoneid")
+                      : QStringLiteral(" ORDER BY groupid, subphoneid, phoneid");
+    QSqlQuery q = c.exec(
+        QStringLiteral("SELECT %1 FROM Phone").arg(QLatin1String(DetailColumns)) + where + orderBy, binds);
+    return scopedRows(q);
+}
+
+QList<Scoped> inGroup(data::Connection &c, const QString &groupid)
+{
+    QSqlQuery q = c.exec(QStringLiteral("SELECT %1 FROM Phone WHERE groupid = ? ORDER BY phoneid")
+                             .arg(QLatin1String(DetailColumns)),
+                         {groupid});
+    return scopedRows(q);
+}
+
+int countInGroup(data::Connection &c, const QString &groupid)
+{
+    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM Phone WHERE groupid = ?"), {groupid}).toInt();
 }
 
 void remove(data::Connection &c, const QString &phoneId)
@@ -209,6 +264,14 @@ bool exists(data::Connection &c, const QString &groupid)
 {
     return c.scalar(QStringLiteral("SELECT COUNT(*) FROM Groups WHERE groupid = ?"), {groupid}) !=
            QLatin1String("0");
+}
+
+std::optional<QString> firstPoolMinutes(data::Connection &c, const QString &groupid)
+{
+    QSqlQuery q =
+        c.exec(QStringLiteral("SELECT pkmins FROM Groups WHERE groupid = ? ORDER BY groupseq"), {groupid});
+    if (!q.next()) return std::nullopt;
+    return data::text(q, "pkmins");
 }
 
 } // namespace groups

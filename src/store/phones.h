@@ -111,6 +111,40 @@ enum class Order { ByGroup, AsStored };
 // The phones of an account, by group and sub-phone (as text) or as stored.
 QList<UserListed> forAccount(data::Connection &c, const QString &accountId, Order order);
 
+// An allotment as the reports read it: "U" (upper case only) is unlimited; a text whose leading
+// number is 0 ("0", "S", "u", empty) is no basis either. Reports show "NA" where they would divide
+// by an allotment that is no basis.
+inline const QString Unlimited = QStringLiteral("U");
+bool isUnlimited(const QString &allotment);
+bool isPercentBasis(const QString &allotment);
+
+// The scopes the reports offer, at their positions in the wizards' scope lists.
+enum class ScopeKind { All = 0, Company = 1, Account = 2 };
+// A report's scope: its kind, its id ("0" for All, else the company's or the account's key, as
+// text) and the title the report shows for it.
+struct ReportScope
+{
+    ScopeKind kind = ScopeKind::Account;
+    QString id;
+    QString title;
+};
+
+struct Scoped
+{
+    QString phoneId;
+    Details row;
+};
+enum class ScopeOrder {
+    AsStored, // the order the database returns them: insertion order
+    ByPlace,  // All: companyid, accountid, groupid, subphoneid; else groupid, subphoneid (as text)
+};
+// The phones of a scope: every phone, or those whose companyid or accountid is the id (text).
+QList<Scoped> inScope(data::Connection &c, ScopeKind kind, const QString &id, ScopeOrder order);
+// Every phone carrying a group number (compared as text), in every company, as stored.
+QList<Scoped> inGroup(data::Connection &c, const QString &groupid);
+// How many phones carry a group number (compared as text), in every company.
+int countInGroup(data::Connection &c, const QString &groupid);
+
 // Deletes one phone by its key, or every selected phone.
 void remove(data::Connection &c, const QString &phoneId);
 void remove(data::Connection &c, const Selection &phones);
@@ -135,6 +169,9 @@ struct Pool
 void add(data::Connection &c, const Pool &pool);
 // Whether a group number (compared as text) has a row, in any company.
 bool exists(data::Connection &c, const QString &groupid);
+// The pool's peak minutes as stored in the first row of a group number (compared as text); none
+// when the group has no row.
+std::optional<QString> firstPoolMinutes(data::Connection &c, const QString &groupid);
 
 } // namespace groups
 

@@ -20,6 +20,10 @@ private slots:
     void groupSlotBackToThePickers();
     void messagesKeepTheirTextsAndGo();
     void accessoriesStartAndAreReplaced();
+    void scopesFindTheirPhonesInOrder();
+    void groupsCountAcrossCompaniesAndKeepTheirFirstPool();
+    void allotmentBasis_data();
+    void allotmentBasis();
 };
 
 void tst_store::groupSlotFromThePickers_data()
@@ -133,6 +137,87 @@ void tst_store::accessoriesStartAndAreReplaced()
     QCOMPARE(all.size(), 1);
     QCOMPARE((QStringList{all[0].name, all[0].description, all[0].price, all[0].type}),
              (QStringList{"Holster", "Belt holster", "12.50", "B"}));
+}
+
+void tst_store::scopesFindTheirPhonesInOrder()
+{
+    Fixture fx;
+    const QString co1 = fx.addCompany("North"), co2 = fx.addCompany("South");
+    const QString acc1 = fx.addAccount(co1, "111"), acc2 = fx.addAccount(co2, "222");
+    // Stored out of place order: group "9" before "10" and "0", to show that places sort as text.
+    const QString a =
+        fx.addPhone({co1, acc1, "A", "NA", "NA", "NA", "NA", "NA", "NA", "500", "0", "0", "9", "1"});
+    const QString b = fx.addPhone({co2, acc2, "B"});
+    const QString c =
+        fx.addPhone({co1, acc1, "C", "NA", "NA", "NA", "NA", "NA", "NA", "S", "0", "0", "10", "0"});
+    const QString d = fx.addPhone({co1, acc1, "D"});
+    data::Connection conn = data::Connection::local();
+    const auto aliases = [](const QList<store::phones::Scoped> &rows) {
+        QStringList out;
+        for (const auto &r : rows)
+            out << r.row.alias;
+        return out;
+    };
+    using store::phones::ScopeKind;
+    using store::phones::ScopeOrder;
+    QCOMPARE(aliases(store::phones::inScope(conn, ScopeKind::All, "0", ScopeOrder::AsStored)),
+             (QStringList{"A", "B", "C", "D"}));
+    QCOMPARE(aliases(store::phones::inScope(conn, ScopeKind::Company, co1, ScopeOrder::AsStored)),
+             (QStringList{"A", "C", "D"}));
+    QCOMPARE(aliases(store::phones::inScope(conn, ScopeKind::Account, acc2, ScopeOrder::AsStored)),
+             (QStringList{"B"}));
+    QCOMPARE(aliases(store::phones::inScope(conn, ScopeKind::Company, co1, ScopeOrder::ByPlace)),
+             (QStringList{"D", "C", "A"}));
+    QCOMPARE(aliases(store::phones::inScope(conn, ScopeKind::All, "0", ScopeOrder::ByPlace)),
+             (QStringList{"D", "C", "A", "B"}));
+    const auto first = store::phones::inScope(conn, ScopeKind::Company, co1, ScopeOrder::AsStored).first();
+    QCOMPARE(first.phoneId, a);
+    QCOMPARE(first.row.groupid, QString("9"));
+    QCOMPARE(first.row.pkmins, QString("500"));
+    Q_UNUSED(b);
+    Q_UNUSED(c);
+    Q_UNUSED(d);
+}
+
+void tst_store::groupsCountAcrossCompaniesAndKeepTheirFirstPool()
+{
+    Fixture fx;
+    const QString co1 = fx.addCompany("North"), co2 = fx.addCompany("South");
+    const QString acc1 = fx.addAccount(co1, "111"), acc2 = fx.addAccount(co2, "222");
+    fx.addPhone({co1, acc1, "A", "NA", "NA", "NA", "NA", "NA", "NA", "S", "0", "0", "3", "0"});
+    fx.addPhone({co2, acc2, "B", "NA", "NA", "NA", "NA", "NA", "NA", "S", "0", "0", "3", "1"});
+    fx.addPhone({co1, acc1, "C", "NA", "NA", "NA", "NA", "NA", "NA", "S", "0", "0", "03", "1"});
+    fx.addGroup("3", co1, acc1, "1000");
+    fx.addGroup("3", co2, acc2, "50");
+    data::Connection c = data::Connection::local();
+    QCOMPARE(store::phones::countInGroup(c, "3"), 2);
+    QCOMPARE(store::phones::inGroup(c, "3").size(), 2);
+    QCOMPARE(store::phones::inGroup(c, "3").last().row.alias, QString("B"));
+    QCOMPARE(store::groups::firstPoolMinutes(c, "3"), std::optional<QString>("1000"));
+    QCOMPARE(store::groups::firstPoolMinutes(c, "03"), std::nullopt);
+}
+
+void tst_store::allotmentBasis_data()
+{
+    QTest::addColumn<QString>("allotment");
+    QTest::addColumn<bool>("unlimited");
+    QTest::addColumn<bool>("basis");
+    QTest::newRow("minutes") << "500" << false << true;
+    QTest::newRow("unlimited") << "U" << true << false;
+    QTest::newRow("lower-case u") << "u" << false << false;
+    QTest::newRow("shared") << "S" << false << false;
+    QTest::newRow("zero") << "0" << false << false;
+    QTest::newRow("empty") << "" << false << false;
+    QTest::newRow("with a unit") << "200min" << false << true;
+}
+
+void tst_store::allotmentBasis()
+{
+    QFETCH(QString, allotment);
+    QFETCH(bool, unlimited);
+    QFETCH(bool, basis);
+    QCOMPARE(store::phones::isUnlimited(allotment), unlimited);
+    QCOMPARE(store::phones::isPercentBasis(allotment), basis);
 }
 
 QTEST_MAIN(tst_store)
