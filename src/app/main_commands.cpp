@@ -9,6 +9,9 @@
 #include "setup/AddNewUser.h"
 #include "ui_common/FrmTerminology.h"
 #include "ui_common/window_registry.h"
+#include "usage_reports/GrpManager.h"
+#include "usage_reports/GrpUsageWiz.h"
+#include "usage_reports/UsageReportWiz.h"
 
 namespace app {
 
@@ -33,6 +36,9 @@ const QList<Command> &openingCommands()
         {"Terminology", Guard::None, &showOnly<FrmTerminology>},
         {"DlrInformation", Guard::None, &showOnly<DlrInfo>},
         {"DealerInformation", Guard::None, &showOnly<PrgrmInfo>},
+        {"UsageGroup", Guard::None, [](C c) { GrpUsageWiz::openFor(c); }},
+        {"UserUsage", Guard::SelectedUser, [](C c) { UsageReportWiz::openFor(c.PhoneID); }},
+        {"GroupManager", Guard::GroupedUser, [](C c) { GrpManager::openFor(c.PhoneID); }},
     };
     return all;
 }
