@@ -6,6 +6,7 @@
 #include "floor.h"
 #include "reference.h"
 
+#include "data/database.h"
 #include "data/values.h"
 #include "ui_common/chart_grid.h"
 #include "ui_common/window_registry.h"
@@ -167,16 +168,66 @@ double floorAverages(bench::Run &run, const Expected &expected)
 
 } // namespace
 
-BENCH_ENTRY(60, bench::Backend::Embedded, "group usage analysis, All, one year, {phones} phones")
+namespace {
+
+const usage_reports::GroupUsageSelection kAllOfTheYear = {"0", "0", "All", kYear, "0", "0"};
+
+// The figures the report computes, against the reference, with why they differ (empty if not).
+QString compareReport(const usage_reports::GroupUsageReport &r, const Expected &expected)
+{
+    QStringList aliases, used, alloted, overage;
+    for (const usage_reports::GroupUsageRow &row : r.rows) {
+        aliases << row.alias;
+        used << row.used;
+        alloted << row.alloted;
+        overage << row.overage;
+    }
+    using bench::reference::firstDifference;
+    QString wrong = firstDifference(QStringLiteral("the aliases"), aliases, expected.aliases);
+    if (wrong.isEmpty()) wrong = firstDifference(QStringLiteral("the used minutes"), used, expected.used);
+    if (wrong.isEmpty()) wrong = firstDifference(QStringLiteral("the allotments"), alloted, expected.alloted);
+    if (wrong.isEmpty()) wrong = firstDifference(QStringLiteral("the overages"), overage, expected.overage);
+    if (wrong.isEmpty())
+        wrong = firstDifference(QStringLiteral("the figures"), {r.mostOverage, r.totalUsed, r.totalOverage},
+                                {expected.mostOverage, expected.totalUsed, expected.totalOverage});
+    return wrong;
+}
+
+} // namespace
+
+// The report's figures: the scope's phones, the pools and the year's minutes, on one connection.
+BENCH_ENTRY(60, bench::Backend::Embedded, "group usage analysis figures, All, one year, {phones} phones")
+{
+    addPools(run);
+    const Expected expected = expectedReport(run.fixture().databaseFile());
+    return bench::ratioRow(run.paired([] {},
+                                      [&] {
+                                          const bench::Stopwatch sw;
+                                          usage_reports::GroupUsageReport r;
+                                          {
+                                              data::Connection c = data::Connection::local();
+                                              r = usage_reports::LoadGroupUsage(c, kAllOfTheYear);
+                                          }
+                                          const double ms = sw.ms();
+                                          const QString wrong = compareReport(r, expected);
+                                          if (!wrong.isEmpty()) bench::fail(wrong);
+                                          return ms;
+                                      },
+                                      [&] { return floorAverages(run, expected); }),
+                           4);
+}
+
+// The whole window: the load, its six lists and the chart of one bar per phone, until painted.
+BENCH_ENTRY(61, bench::Backend::Embedded, "group usage analysis window, until painted, {phones} phones")
 {
     addPools(run);
     const Expected expected = expectedReport(run.fixture().databaseFile());
     QWidget *w = nullptr;
-    return bench::ratioRow(
+    return bench::underRow(
         run.paired(
             [&] {
                 run.closeWindows();
-                w = GroupUsage::openFor({"0", "0", "All", kYear, "0", "0"});
+                w = GroupUsage::openFor(kAllOfTheYear);
                 w->findChild<QTimer *>(QStringLiteral("Timer1"))->stop(); // the bench runs the load
                 bench::showAndSettle(w);
             },
@@ -209,11 +260,11 @@ BENCH_ENTRY(60, bench::Backend::Embedded, "group usage analysis, All, one year, 
                 if (!wrong.isEmpty()) bench::fail(wrong);
                 return ms;
             },
-            [&] { return floorAverages(run, expected); }),
-        4);
+            nullptr),
+        500);
 }
 
-BENCH_ENTRY(61, bench::Backend::Embedded, "usage chart fill, {phones} rows x 3")
+BENCH_ENTRY(62, bench::Backend::Embedded, "usage chart fill, {phones} rows x 3")
 {
     const int rows = run.options.phones;
     QWidget *w = nullptr;

@@ -107,25 +107,24 @@ GroupUsageReport LoadGroupUsage(data::Connection &c, const GroupUsageSelection &
         return report;
     }
 
-    const QList<store::phones::Scoped> phones =
-        store::phones::inScope(c, *kind, s.id, store::phones::ScopeOrder::AsStored);
+    const QList<store::phones::Planned> phones = store::phones::plannedInScope(c, *kind, s.id);
     QHash<QString, Pool> pools;
     bool poolsRead = false;
     QHash<QString, int> rowOf;
-    for (const store::phones::Scoped &phone : phones) {
+    for (const store::phones::Planned &phone : phones) {
         GroupUsageRow row;
-        row.alias = phone.row.alias;
+        row.alias = phone.alias;
         row.phoneId = phone.phoneId;
-        if (phone.row.groupid != QLatin1String("0")) {
+        if (phone.groupid != QLatin1String("0")) {
             if (!poolsRead) {
                 pools = readPools(c);
                 poolsRead = true;
             }
-            row.alloted = PooledAllotment(pools.value(phone.row.groupid), 1);
+            row.alloted = PooledAllotment(pools.value(phone.groupid), 1);
             row.mark = QStringLiteral("*");
             report.pooled = true;
         } else {
-            row.alloted = phone.row.pkmins;
+            row.alloted = phone.pkmins;
             row.mark = QStringLiteral(" ");
         }
         rowOf.insert(row.phoneId, int(report.rows.size()));
