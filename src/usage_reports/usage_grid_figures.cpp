@@ -2,6 +2,7 @@
 
 #include "data/values.h"
 #include "store/usage.h"
+#include "usage_reports/pool_figures.h"
 
 #include <QHash>
 
@@ -173,11 +174,22 @@ GroupGrid buildGroupGrid(data::Connection &c, const GroupSelection &selection,
         const bool pooled = phone.row.groupid != QLatin1String("0");
         grid.anyPooled = grid.anyPooled || pooled;
         rowOf.insert(phone.phoneId, int(grid.rows.size()));
-        grid.rows << GroupRow{phone.phoneId, pooled ? QStringLiteral("*") : QStringLiteral(" "),
-                              phone.row.alias, phone.row.pkmins, noMinutes};
+        grid.rows << GroupRow{phone.phoneId,   pooled ? QStringLiteral("*") : QStringLiteral(" "),
+                              phone.row.alias, phone.row.pkmins,
+                              noMinutes,       phone.row.groupid};
     }
     progress(40);
 
+    // A pooled phone's allotment is its share of the pool, in whole minutes: the pool's minutes
+    // read as a number ("U" reads as 0) over the phones carrying its number in every company; a
+    // group without a Groups row has no minutes to share.
+    if (grid.anyPooled) {
+        const QHash<QString, usage_reports::Pool> pools = usage_reports::readPools(c);
+        for (GroupRow &row : grid.rows)
+            if (row.mark == QLatin1String("*"))
+                row.allotment = data::NumberText(
+                    data::NearestEven(usage_reports::PooledShare(pools.value(row.groupid)), 0));
+    }
     progress(60);
 
     // The months of every phone in one statement, grouped by phone: a phone is complete once

@@ -84,6 +84,7 @@ struct GroupRow
     QString alias;       // as stored
     QString allotment;   // the peak allotment as stored, or the pooled share in whole minutes
     QStringList minutes; // per column: the month's first Usage row's minutes as stored, or "0"
+    QString groupid;     // as stored
 };
 
 struct GroupGrid
@@ -95,7 +96,7 @@ struct GroupGrid
 };
 
 // Builds the grid on one connection, telling its progress as it goes: 20 with the title, 40
-// with the phones, 60 with the pooled shares, then after each phone's months a further 40 / N,
+// with the phones, 60 with the pooled phones' shares, then after each phone's months a further 40 / N,
 // ending at 100 (never above; no further step without phones).
 GroupGrid buildGroupGrid(data::Connection &c, const GroupSelection &selection,
                          const std::function<void(double percent)> &progress);

@@ -37,6 +37,7 @@ private slots:
     void userGridTakesEachMonthsFirstRow();
     void userGridOfARemovedPhoneShowsZeros();
     void groupGridListsTheScopeInTextOrder();
+    void groupGridShowsPooledSharesInWholeMinutes();
     void groupGridProgressEndsAtAHundred_data();
     void groupGridProgressEndsAtAHundred();
 };
@@ -238,6 +239,48 @@ void tst_usage_grid_figures::groupGridListsTheScopeInTextOrder()
     const GroupGrid none = build(store::phones::ScopeKind::Account, "12345", Topic::Peak);
     QVERIFY(none.rows.isEmpty());
     QCOMPARE(headings(none.columns).size(), 2);
+}
+
+void tst_usage_grid_figures::groupGridShowsPooledSharesInWholeMinutes()
+{
+    const QString acme = fx->addCompany("Acme");
+    const QString a1 = fx->addAccount(acme, "1");
+    const QString beta = fx->addCompany("Beta");
+    const QString b1 = fx->addAccount(beta, "2");
+    auto phone = [&](const QString &co, const QString &acc, const QString &alias, const QString &group) {
+        Fixture::PhoneRow r{co, acc, alias};
+        r.groupid = group;
+        r.pkmins = "S";
+        fx->addPhone(r);
+    };
+    // Group 4: 250 minutes over four phones, one of them in another company: 62.5 goes to 62.
+    fx->addGroup("4", acme, a1, "250");
+    fx->addGroup("4", acme, a1, "9999"); // only the first row counts
+    for (const char *alias : {"Four A", "Four B", "Four C"})
+        phone(acme, a1, alias, "4");
+    phone(beta, b1, "Four elsewhere", "4");
+    // Group 5: 500 minutes over three phones: 166.67 shows as 167.
+    fx->addGroup("5", acme, a1, "500 min");
+    for (const char *alias : {"Five A", "Five B", "Five C"})
+        phone(acme, a1, alias, "5");
+    // An unlimited pool reads as no minutes; a group without its row has none.
+    fx->addGroup("6", acme, a1, "U");
+    phone(acme, a1, "Six", "6");
+    phone(acme, a1, "Seven", "7");
+    phone(acme, a1, "Double zero", "00");
+
+    data::Connection c = data::Connection::local();
+    const GroupGrid grid = buildGroupGrid(c,
+                                          {{store::phones::ScopeKind::Account, a1, "t"},
+                                           {"1", "2011", "1", "2011"},
+                                           "Peak Minutes",
+                                           Topic::Peak},
+                                          [](double) {});
+    QStringList shown;
+    for (const GroupRow &r : grid.rows)
+        shown << r.alias + "=" + r.mark + r.allotment;
+    QCOMPARE(shown, (QStringList{"Double zero=*0", "Four A=*62", "Four B=*62", "Four C=*62", "Five A=*167",
+                                 "Five B=*167", "Five C=*167", "Six=*0", "Seven=*0"}));
 }
 
 void tst_usage_grid_figures::groupGridProgressEndsAtAHundred_data()

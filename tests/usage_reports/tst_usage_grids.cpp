@@ -409,7 +409,8 @@ void tst_usage_grids::groupGridBuildsBehindThePleaseWaitWindow()
     QVERIFY(!control<QListWidget>(grid, "PhoneID")->isVisible());
     QCOMPARE(column(grid, "List4"), (QStringList{" ", " ", "*"}));
     QCOMPARE(control<QListWidget>(grid, "List4")->palette().color(QPalette::Text), QColor(Qt::red));
-    QCOMPARE(column(grid, "List3").mid(0, 2), (QStringList{"U", "500"}));
+    // A pooled phone whose group has no Groups row has no minutes to share.
+    QCOMPARE(column(grid, "List3"), (QStringList{"U", "500", "0"}));
     QCOMPARE(column(grid, "List2_0"), (QStringList{"0", "0", "440"}));
     QCOMPARE(column(grid, "List2_2"), (QStringList{"110", "0", "0"}));
     QCOMPARE(column(grid, "List2_3"), (QStringList{"0", "330", "0"}));
