@@ -18,6 +18,20 @@
 
 using namespace testsupport;
 
+namespace {
+// The values a progress bar showed when it painted, each once.
+struct PaintedValues : QObject
+{
+    QList<int> values;
+    bool eventFilter(QObject *bar, QEvent *e) override
+    {
+        const int v = static_cast<QProgressBar *>(bar)->value();
+        if (e->type() == QEvent::Paint && (values.isEmpty() || values.last() != v)) values << v;
+        return false;
+    }
+};
+} // namespace
+
 // Both usage grids driven as the user drives them: opened through the main window's commands,
 // periods chosen from the pickers, the grid checked as it shows.
 class tst_usage_grids : public testsupport::FixtureTest
@@ -464,11 +478,18 @@ void tst_usage_grids::groupBarStepsToAHundred()
     // The account of the main window's context, written straight into the holders.
     control<QLabel>(picker, "AccID")->setText(zacc);
     click(picker, "Command1");
+    // On the screen by the end of the wait.
+    QVERIFY(QTest::qWaitForWindowExposed(ui::findWindow<BuildAcc>()));
     auto *bar = control<QProgressBar>(ui::findWindow<BuildAcc>(), "ProgressBar1");
     QList<int> seen;
     connect(bar, &QProgressBar::valueChanged, this, [&](int v) { seen << v; });
+    // No event runs during the build: the bar is seen to move only where it is painted at once.
+    PaintedValues painted;
+    bar->installEventFilter(&painted);
     fire(timer(picker, "Timer1"));
+    bar->removeEventFilter(&painted);
     QCOMPARE(seen, values);
+    QCOMPARE(painted.values, values.mid(0, values.size() - 1)); // all but the 0 of the hidden window
     auto *grid = ui::findWindow<GrpUsgDt>();
     QVERIFY(grid);
     QCOMPARE(control<QListWidget>(grid, "List1")->count(), phones);
