@@ -46,8 +46,8 @@ void PreUsrUsgDt::Command1_Click()
         ui::ShowMessage(refusal);
         return;
     }
-    UsrUsgDt::openFor({ui->PhoneID->text(), ui->Alias->text(), period});
-    close();
+    // A grid that could not be built leaves the picker open with its period.
+    if (UsrUsgDt::openFor({ui->PhoneID->text(), ui->Alias->text(), period})) close();
 }
 
 void PreUsrUsgDt::Command2_Click()

@@ -56,6 +56,7 @@ private slots:
     void openGroupGridComesToTheFrontUnchanged();
     void groupScopesAndTheirTitles();
     void aliasColumnAloneSelectsAndScrolls();
+    void failedBuildsSaySoAndKeepThePicker();
 
 private:
     void prepare() override;
@@ -636,6 +637,24 @@ void tst_usage_grids::aliasColumnAloneSelectsAndScrolls()
     QTest::mouseClick(grid->windowHandle(), Qt::LeftButton, {}, at);
     QCOMPARE(aliases->currentRow(), 7);
     QCOMPARE(month->currentRow(), 7);
+}
+
+void tst_usage_grids::failedBuildsSaySoAndKeepThePicker()
+{
+    PreUsrUsgDt *user = openUserPicker(0);
+    fx->run("DROP TABLE Usage");
+    click(user, "Command1");
+    QCOMPARE(fx->dialogs.takeTexts(), QStringList{"The Usage Of This User Could Not Be Read..."});
+    QVERIFY(!ui::findWindow<UsrUsgDt>());
+    QVERIFY(ui::findWindow<PreUsrUsgDt>() == user && user->isVisible());
+
+    PreGrpUsgDt *group = openGroupPicker();
+    click(group, "Command1");
+    fire(timer(group, "Timer1"));
+    QCOMPARE(fx->dialogs.takeTexts(), QStringList{"The Report Could Not Be Generated..."});
+    QVERIFY(!ui::findWindow<GrpUsgDt>());
+    QVERIFY(!ui::findWindow<BuildAcc>()->isVisible()); // never left up
+    QVERIFY(ui::findWindow<PreGrpUsgDt>() == group && group->isVisible());
 }
 
 QTEST_MAIN(tst_usage_grids)
