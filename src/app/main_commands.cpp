@@ -11,6 +11,8 @@
 #include "ui_common/window_registry.h"
 #include "usage_reports/GrpManager.h"
 #include "usage_reports/GrpUsageWiz.h"
+#include "usage_reports/PreGrpUsgDt.h"
+#include "usage_reports/PreUsrUsgDt.h"
 #include "usage_reports/UsageReportWiz.h"
 
 namespace app {
@@ -39,6 +41,8 @@ const QList<Command> &openingCommands()
         {"UsageGroup", Guard::None, [](C c) { GrpUsageWiz::openFor(c); }},
         {"UserUsage", Guard::SelectedUser, [](C c) { UsageReportWiz::openFor(c.PhoneID); }},
         {"GroupManager", Guard::GroupedUser, [](C c) { GrpManager::openFor(c.PhoneID); }},
+        {"UserUsageData", Guard::SelectedUser, [](C c) { PreUsrUsgDt::openFor(c); }},
+        {"GroupUsageData", Guard::None, [](C c) { PreGrpUsgDt::openFor(c); }},
     };
     return all;
 }

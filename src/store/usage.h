@@ -45,6 +45,16 @@ void forEachInPeriod(
     const std::function<void(const QString &phoneid, const QString &month, const QString &minutes)> &take);
 // Every year text stored, once each, ascending as text.
 QStringList storedYears(data::Connection &c);
+// A month of a year as stored: "1" to "12" without a leading zero, the year as written.
+struct MonthOfYear
+{
+    QString month, year;
+};
+// The rows of the selected phones (every row: no selection) in these months, all compared as
+// text, handed over as they are read: grouped by phone, and within a phone in the order they were
+// stored, so the first row of a month comes first.
+void forEachInMonths(data::Connection &c, const std::optional<phones::Selection> &phones,
+                     const QList<MonthOfYear> &months, const std::function<void(const Row &row)> &take);
 
 // Deletes the rows of the selected phones.
 void removeFor(data::Connection &c, const phones::Selection &phones);

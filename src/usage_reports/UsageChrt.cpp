@@ -3,6 +3,7 @@
 #include "ui_UsageChrt.h"
 
 #include "data/database.h"
+#include "data/periods.h"
 #include "ui_common/column_scroll.h"
 #include "ui_common/failure.h"
 #include "ui_common/outer_size.h"
@@ -65,7 +66,7 @@ void UsageChrt::Timer1_Timer()
     ui->MSChart1->setTitle(loaded.title);
     ui->Label3->setText(loaded.allotment);
     if (loaded.pooled) ui->Label1->setVisible(true);
-    const QStringList labels = usage_reports::UsageChartMonthLabels();
+    const QStringList &labels = data::UsageChartMonthLabels();
     for (int r = 1; r <= 12; ++r)
         ui->MSChart1->setRowLabel(r, labels.at(r - 1));
     showFigures();

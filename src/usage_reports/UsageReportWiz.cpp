@@ -2,8 +2,8 @@
 
 #include "ui_UsageReportWiz.h"
 
-#include "data/clock.h"
 #include "data/database.h"
+#include "data/periods.h"
 #include "data/values.h"
 #include "store/usage.h"
 #include "ui_common/typed_combo.h"
@@ -47,7 +47,7 @@ void UsageReportWiz::Form_Load()
     } catch (const data::Error &e) {
         data::logFailure(e, "usage report wizard: years");
     }
-    ui->Combo1->setEditText(QString::number(data::clock::today().year()));
+    ui->Combo1->setEditText(data::currentYearText());
     ui->Combo2->setCurrentIndex(0);
 }
 

@@ -27,11 +27,6 @@ std::optional<MinuteType> minuteType(const QString &text)
 
 } // namespace
 
-QStringList UsageChartMonthLabels()
-{
-    return {"Jan.", "Feb.", "Mar.", "April", "May", "June", "July", "Aug.", "Sep.", "Oct.", "Nov.", "Dec."};
-}
-
 UsageChartData LoadUsageChart(data::Connection &c, const QString &phoneId, const QString &year,
                               const QString &typeText)
 {

@@ -14,9 +14,6 @@ class Connection;
 // allotment, with the average, the percentage, the highest and the lowest month.
 namespace usage_reports {
 
-// The chart's row labels, month 1 first.
-QStringList UsageChartMonthLabels();
-
 // What the load reads: the twelve month texts ("0" for a month without a row), the title, the
 // allotment text and whether the phone shares a pool.
 struct UsageChartData
