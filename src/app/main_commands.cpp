@@ -9,6 +9,7 @@
 #include "setup/AddNewUser.h"
 #include "ui_common/FrmTerminology.h"
 #include "ui_common/window_registry.h"
+#include "usage_reports/IndvSummary.h"
 
 namespace app {
 
@@ -33,6 +34,7 @@ const QList<Command> &openingCommands()
         {"Terminology", Guard::None, &showOnly<FrmTerminology>},
         {"DlrInformation", Guard::None, &showOnly<DlrInfo>},
         {"DealerInformation", Guard::None, &showOnly<PrgrmInfo>},
+        {"UserSummary", Guard::SelectedUser, [](C c) { IndvSummary::openFor(c); }},
     };
     return all;
 }

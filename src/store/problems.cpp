@@ -38,6 +38,17 @@ void markFixed(data::Connection &c, const QString &repairId, const QString &fix,
            {Solved, fix, costId, data::key(repairId)});
 }
 
+QList<Row> forPhoneAsStored(data::Connection &c, const QString &phoneId)
+{
+    QSqlQuery q = c.exec(QStringLiteral("SELECT %1 FROM Problem WHERE phoneid = ? ORDER BY repairid")
+                             .arg(QLatin1String(Columns)),
+                         {phoneId});
+    QList<Row> out;
+    while (q.next())
+        out << rowFrom(q);
+    return out;
+}
+
 QList<Row> forPhone(data::Connection &c, const QString &phoneId)
 {
     QSqlQuery q = c.exec(QStringLiteral("SELECT %1 FROM Problem WHERE phoneid = ? "
