@@ -49,12 +49,37 @@ IndvSummary::IndvSummary(QWidget *parent) : QMainWindow(parent), ui(std::make_un
         ui::makeDisplayOnlyColumn(column);
     ui::followKeyColumn(ui->List5, {ui->List2, ui->List3, ui->List4});
     ui->List1->setSelectionMode(QAbstractItemView::SingleSelection);
+    for (QListWidget *list : {ui->List1, ui->List6})
+        ui::setOneLineRows(list);
     // The lists show their longest usual lines whole.
     ui::fitListToTexts(ui->List1, {QStringLiteral("12/2026 - Will Not Place\\Recieve Calls - Yes")});
     ui::fitListToTexts(ui->List6, {QStringLiteral("12/2026    Accessory    1250.00")});
     ui::fitListToTexts(ui->List5, {QStringLiteral("12-2026")});
     for (QListWidget *column : {ui->List2, ui->List3, ui->List4})
         ui::fitListToTexts(column, {QStringLiteral("00000")});
+
+    // The allotment boxes show five digits whole.
+    for (QLineEdit *minutes : {ui->Text7, ui->Text8, ui->Text9}) {
+        const QMargins m = minutes->textMargins();
+        minutes->setMinimumWidth(minutes->fontMetrics().horizontalAdvance(QStringLiteral("00000")) +
+                                 m.left() + m.right() + 12);
+    }
+
+    // Values keep room for their usual texts, so a load lays out and repaints the values alone
+    // rather than growing the whole window.
+    const QFontMetrics metrics = fontMetrics();
+    for (QLabel *value :
+         {ui->Account, ui->Company, ui->Alias, ui->DCID, ui->phonenumber, ui->ESN, ui->Model, ui->email})
+        value->setMinimumWidth(metrics.averageCharWidth() * 22);
+    for (QLabel *figure : {ui->Label29, ui->Label31, ui->Label33, ui->Label19, ui->Label21, ui->Label47})
+        figure->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("000.0%")));
+    for (QLabel *money : {ui->Label8, ui->Label45})
+        money->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("$000.00")));
+
+    // The group note keeps its place while hidden: showing it moves nothing.
+    QSizePolicy notePolicy = ui->Label10->sizePolicy();
+    notePolicy.setRetainSizeWhenHidden(true);
+    ui->Label10->setSizePolicy(notePolicy);
 
     ui->email->installEventFilter(this);
 

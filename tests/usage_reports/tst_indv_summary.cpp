@@ -215,6 +215,7 @@ void tst_indv_summary::showsThePhoneAndItsRows()
     QCOMPARE(control<QLineEdit>(w, "Text9")->text(), QString("U"));
     for (const char *plan : {"PlanName", "Text7", "Text8", "Text9"})
         QVERIFY2(!control<QLineEdit>(w, plan)->isEnabled(), plan);
+    QVERIFY(editShowsWhole(control<QLineEdit>(w, "Text8")));
     QCOMPARE(planButton(), QString("Update"));
     // A grouped phone: the red note, and its percentage from its own allotment (400), not the pool.
     QVERIFY(control<QLabel>(w, "Label10")->isVisible());
