@@ -10,6 +10,8 @@
 #include "ui_common/FrmTerminology.h"
 #include "ui_common/window_registry.h"
 #include "usage_reports/IndvSummary.h"
+#include "usage_reports/PreGrpUsgDt.h"
+#include "usage_reports/PreUsrUsgDt.h"
 
 namespace app {
 
@@ -35,6 +37,8 @@ const QList<Command> &openingCommands()
         {"DlrInformation", Guard::None, &showOnly<DlrInfo>},
         {"DealerInformation", Guard::None, &showOnly<PrgrmInfo>},
         {"UserSummary", Guard::SelectedUser, [](C c) { IndvSummary::openFor(c); }},
+        {"UserUsageData", Guard::SelectedUser, [](C c) { PreUsrUsgDt::openFor(c); }},
+        {"GroupUsageData", Guard::None, [](C c) { PreGrpUsgDt::openFor(c); }},
     };
     return all;
 }
