@@ -9,6 +9,7 @@
 #include "setup/AddNewUser.h"
 #include "ui_common/FrmTerminology.h"
 #include "ui_common/window_registry.h"
+#include "usage_reports/IndvSummary.h"
 #include "usage_reports/PreGrpUsgDt.h"
 #include "usage_reports/PreUsrUsgDt.h"
 
@@ -35,6 +36,7 @@ const QList<Command> &openingCommands()
         {"Terminology", Guard::None, &showOnly<FrmTerminology>},
         {"DlrInformation", Guard::None, &showOnly<DlrInfo>},
         {"DealerInformation", Guard::None, &showOnly<PrgrmInfo>},
+        {"UserSummary", Guard::SelectedUser, [](C c) { IndvSummary::openFor(c); }},
         {"UserUsageData", Guard::SelectedUser, [](C c) { PreUsrUsgDt::openFor(c); }},
         {"GroupUsageData", Guard::None, [](C c) { PreGrpUsgDt::openFor(c); }},
     };

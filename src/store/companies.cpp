@@ -42,6 +42,14 @@ int count(data::Connection &c)
     return c.scalar(QStringLiteral("SELECT COUNT(*) FROM Company")).toInt();
 }
 
+std::optional<QString> nameOf(data::Connection &c, const QString &companyId)
+{
+    QSqlQuery q =
+        c.exec(QStringLiteral("SELECT companyname FROM Company WHERE companyid = ?"), {data::key(companyId)});
+    if (!q.next()) return std::nullopt;
+    return data::text(q, "companyname");
+}
+
 void remove(data::Connection &c, const QString &companyId)
 {
     c.exec(QStringLiteral("DELETE FROM Company WHERE companyid = ?"), {data::key(companyId)});

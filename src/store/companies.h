@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace data {
 class Connection;
 }
@@ -32,6 +34,8 @@ QList<Listed> list(data::Connection &c, Order order);
 // Whether a company with this key (compared as a number) exists.
 bool exists(data::Connection &c, const QString &companyId);
 int count(data::Connection &c);
+// The name of the company with this key (compared as a number); none when it is gone.
+std::optional<QString> nameOf(data::Connection &c, const QString &companyId);
 // Deletes the company whose key equals companyId (as a number); no other table is touched.
 void remove(data::Connection &c, const QString &companyId);
 
