@@ -2,6 +2,7 @@
 
 #include "app/DlrInfo.h"
 #include "app/PrgrmInfo.h"
+#include "dealer_link/UpdateInfo.h"
 #include "monthly/Expense.h"
 #include "monthly/MoUpdate.h"
 #include "monthly/Repairs.h"
@@ -33,6 +34,7 @@ const QList<Command> &openingCommands()
         {"Terminology", Guard::None, &showOnly<FrmTerminology>},
         {"DlrInformation", Guard::None, &showOnly<DlrInfo>},
         {"DealerInformation", Guard::None, &showOnly<PrgrmInfo>},
+        {"OptionsUpdate", Guard::None, [](C c) { UpdateInfo::openFor(c); }},
     };
     return all;
 }
