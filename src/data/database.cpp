@@ -1,6 +1,7 @@
 #include "data/database.h"
 
 #include "data/files.h"
+#include "data/odbc_reader.h"
 #include "data/settings.h"
 
 #include <QAtomicInteger>
@@ -173,14 +174,25 @@ void Connection::boundStatement(std::optional<CallBound> &bound) const
     if (m_sockets) bound.emplace(timeBounds().dealerStatement, *m_sockets);
 }
 
+// SQLite's page cache, in KiB: a removal's deletes reach index pages all over their index, and
+// with SQLite's default of 2 MB they were read again and again, so that a large removal took longer
+// per row than a small one. The cache takes memory only as pages are read.
+const QString kSqliteCachePragma = QStringLiteral("PRAGMA cache_size = -65536");
+
 Connection Connection::local()
 {
     const QString driver = settings::localDriver();
-    if (driver == QLatin1String("QODBC")) return openOdbc(localOdbcText(settings::localDataSource()), false);
+    if (driver == QLatin1String("QODBC")) {
+        const QString source = settings::localDataSource();
+        Connection c = openOdbc(localOdbcText(source), false);
+        if (odbcDriverKind(dataSourceDriver(source)) == OdbcDriverKind::Sqlite) c.exec(kSqliteCachePragma);
+        return c;
+    }
     const QString file = settings::localFile();
     if (!QFileInfo::exists(file)) throw DbError("the working database file is missing");
     Connection c = sqliteFile(file, SqliteOpen::Existing);
     c.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    c.exec(kSqliteCachePragma);
     return c;
 }
 
@@ -263,10 +275,29 @@ Connection Connection::openOdbc(const QString &connectionText, bool bounded)
     return c;
 }
 
+namespace {
+QAtomicInteger<quint64> g_statements;
+} // namespace
+
+quint64 Connection::statementsRun()
+{
+    return g_statements.loadRelaxed();
+}
+
 QSqlQuery Connection::exec(const QString &sql, const QVariantList &binds)
 {
+    g_statements.fetchAndAddRelaxed(1);
     std::optional<CallBound> bound;
     boundStatement(bound);
+    // Qt's ODBC reader is slow on texts: reads through ODBC go through our own.
+    if (m_db.driverName() == QLatin1String("QODBC") && odbc::isRead(sql)) {
+        try {
+            return odbc::read(m_db, sql, binds);
+        } catch (const DbError &) {
+            if (bound && bound->expired()) throw DbError("the database did not answer in time");
+            throw;
+        }
+    }
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     if (!q.prepare(sql)) throw DbError(q.lastError().text().toStdString());

@@ -43,6 +43,8 @@ public:
     QString scalar(const QString &sql, const QVariantList &binds = {});
 
     QSqlDatabase &db() { return m_db; }
+    // Statements run by exec() since the program started (tests count them).
+    static quint64 statementsRun();
 
 private:
     friend class Transaction;

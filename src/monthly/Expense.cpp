@@ -7,6 +7,7 @@
 #include "data/money.h"
 #include "monthly/cost_records.h"
 #include "store/costs.h"
+#include "ui_common/column_scroll.h"
 #include "ui_common/dialogs.h"
 #include "ui_common/failure.h"
 #include "ui_common/period_lists.h"
@@ -31,6 +32,7 @@ Expense::Expense(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui:
         label->setTextFormat(Qt::PlainText);
     for (QComboBox *combo : {ui->Combo1, ui->Combo2, ui->Combo3})
         ui::keepTypingAsTyped(combo);
+    ui::setOneLineRows(ui->List1);
     ui->Combo1->addItems(store::costs::types::all());
     ui->Combo1->setCurrentIndex(-1);
     ui->Combo1->setEditText(noType);

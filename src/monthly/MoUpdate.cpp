@@ -156,19 +156,23 @@ void MoUpdate::Timer1_Timer()
         ui::ShowFailure(e, QStringLiteral("The Phones Of This Company Could Not Be Read..."));
         return;
     }
+    // Each list takes its rows at once: a row added alone costs every list a change of its own.
+    QStringList rowTexts, keys;
+    rowTexts.reserve(phones.size());
+    keys.reserve(phones.size());
     for (const store::phones::Listed &p : phones) {
         m_rows << Row{p.phoneid, {}, {}, {}, {}, {}};
-        ui->List1->addItem(monthly::monthRowText(p.alias, p.phonenumber));
-        ui->List6->addItem(p.phoneid);
-        for (QListWidget *list : {ui->List2, ui->List3, ui->List4, ui->List5, ui->List7, ui->List8})
-            list->addItem(QString());
+        rowTexts << monthly::monthRowText(p.alias, p.phonenumber);
+        keys << p.phoneid;
     }
+    ui->List1->addItems(rowTexts);
+    ui->List6->addItems(keys);
+    const QStringList empty(phones.size(), QString());
+    for (QListWidget *list : {ui->List2, ui->List3, ui->List4, ui->List5, ui->List7, ui->List8})
+        list->addItems(empty);
     // The user cannot scroll the rows sideways: the column takes the width its rows need, up to
     // half the screen so that the entry panel stays in view.
-    QStringList rows;
-    for (int row = 0; row < ui->List1->count(); ++row)
-        rows << ui->List1->item(row)->text();
-    ui::fitListToTexts(ui->List1, rows, screen()->availableGeometry().width() / 2);
+    ui::fitListToTexts(ui->List1, rowTexts, screen()->availableGeometry().width() / 2);
     if (phones.isEmpty()) return; // nothing to enter: the buttons stay off
     makeCurrent(0, false);
 

@@ -15,11 +15,19 @@ void SyncColumnScroll(QListWidget *keyColumn, const QList<QListWidget *> &others
     }
 }
 
+void setOneLineRows(QListView *list)
+{
+    list->setUniformItemSizes(true);
+}
+
 void followKeyColumn(QListWidget *keyColumn, const QList<QListWidget *> &others)
 {
     keyColumn->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-    for (QListWidget *other : others)
+    setOneLineRows(keyColumn);
+    for (QListWidget *other : others) {
         other->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+        setOneLineRows(other);
+    }
     QObject::connect(keyColumn->verticalScrollBar(), &QScrollBar::valueChanged, keyColumn,
                      [keyColumn, others] { SyncColumnScroll(keyColumn, others); });
 }

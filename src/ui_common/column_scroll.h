@@ -2,6 +2,7 @@
 
 #include <QList>
 
+class QListView;
 class QListWidget;
 
 namespace ui {
@@ -10,7 +11,14 @@ namespace ui {
 // visible row. Changes neither contents nor selection.
 void SyncColumnScroll(QListWidget *keyColumn, const QList<QListWidget *> &others);
 
-// Wires a key column so that every scroll of it runs SyncColumnScroll.
+// A list whose rows are one line each: every row takes the first row's size, so that showing,
+// adding or changing rows measures none of them (a list otherwise measures every row again each
+// time, which made long lists slow to fill and a list grown row by row slower with every row).
+// The rows look the same, and parallel columns keep their rows level.
+void setOneLineRows(QListView *list);
+
+// Wires a key column so that every scroll of it runs SyncColumnScroll; the key column and the
+// others get one-line rows.
 void followKeyColumn(QListWidget *keyColumn, const QList<QListWidget *> &others);
 
 // A column that shows its rows but takes no focus, clicks, selection or scrolling of its own,

@@ -70,6 +70,10 @@ void tst_lost_files::damagedKeyAtTheCompanyStep()
 {
     QFETCH(int, how);
     fx->damageKeyFile(Fixture::KeyDamage(how));
+    // The sentence is the window's; the failure's own words go to the log.
+    QTest::ignoreMessage(
+        QtWarningMsg,
+        QRegularExpression("^The Company Could Not Be Stored, Please Try Again\\.\\.\\.: the key file"));
     Company *w = openShown<Company>();
     type(w, "company", "Acme");
     type(w, "Account", "ACC-1");

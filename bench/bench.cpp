@@ -1,0 +1,340 @@
+#include "bench.h"
+
+#include "data/errors.h"
+#include "ui_common/window_registry.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QLocale>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace bench {
+
+namespace {
+
+struct Entry
+{
+    int order;
+    Backend backend;
+    const char *path;
+    EntryFunction function;
+};
+
+std::vector<Entry> &entries()
+{
+    static std::vector<Entry> all;
+    return all;
+}
+
+double median(std::vector<double> v)
+{
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Counts the paints of the watched widgets once armed.
+class PaintWatch : public QObject
+{
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (armed && event->type() == QEvent::Paint) ++paints[watched];
+        return false;
+    }
+    bool armed = false;
+    QHash<QObject *, int> paints;
+};
+
+// Processes events until none is left (a bounded number of passes).
+void settle()
+{
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+} // namespace
+
+Register::Register(int order, Backend backend, const char *path, EntryFunction function)
+{
+    entries().push_back({order, backend, path, function});
+}
+
+void fail(const QString &why)
+{
+    std::fflush(stdout);
+    std::fprintf(stderr, "airsteward_bench: %s\n", qPrintable(why));
+    std::exit(1);
+}
+
+Stopwatch::Stopwatch()
+{
+    m_timer.start();
+}
+
+double Stopwatch::ms() const
+{
+    return double(m_timer.nsecsElapsed()) / 1e6;
+}
+
+Run::Run(const Options &options, const Database &db, Backend backend)
+    : options(options), db(db), backend(backend),
+      m_fixture(std::make_unique<testsupport::Fixture>(backend == Backend::Odbc
+                                                           ? testsupport::Fixture::Backend::Odbc
+                                                           : testsupport::Fixture::Backend::Embedded))
+{
+    restore();
+}
+
+Run::~Run()
+{
+    closeWindows();
+}
+
+void Run::restore()
+{
+    QFile::remove(m_fixture->databaseFile());
+    if (!QFile::copy(db.file, m_fixture->databaseFile()))
+        fail(QStringLiteral("cannot copy the bench database"));
+}
+
+void Run::closeWindows()
+{
+    ui::closeAllWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QString why;
+    if (!m_fixture->verify(&why)) fail(QStringLiteral("a window showed a box: ") + why);
+}
+
+std::vector<Timing> Run::paired(const std::function<void()> &prepare, const std::function<double()> &now,
+                                const std::function<double()> &floor, int atMost)
+{
+    std::vector<Timing> out;
+    for (int i = -1; i < qMin(options.runs, atMost); ++i) {
+        Timing t;
+        if (i % 2 == 0) { // even runs take the path first; odd ones and the warm-up (-1) the floor
+            prepare();
+            t.now = now();
+            if (floor) t.floor = floor();
+        } else {
+            if (floor) t.floor = floor();
+            prepare();
+            t.now = now();
+        }
+        if (i >= 0) out.push_back(t);
+    }
+    return out;
+}
+
+double untilPainted(const QList<QWidget *> &views, const std::function<void()> &work)
+{
+    PaintWatch watch;
+    QList<QWidget *> targets;
+    for (QWidget *view : views) {
+        auto *area = qobject_cast<QAbstractScrollArea *>(view);
+        QWidget *target = area ? area->viewport() : view;
+        target->installEventFilter(&watch);
+        targets << target;
+    }
+    const Stopwatch sw;
+    work();
+    // Whatever the work changed is drawn by the next paint of each view: ask for one (it joins any
+    // already asked for), then let the event loop run until each has come and no further one
+    // follows (a view lays out its items on a timer of its own and paints again).
+    watch.armed = true;
+    for (QWidget *target : targets)
+        target->update();
+    const QDeadlineTimer deadline(120000);
+    int seen = -1;
+    for (;;) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        bool all = true;
+        int total = 0;
+        for (QWidget *target : targets) {
+            all = all && watch.paints.value(target) > 0;
+            total += watch.paints.value(target);
+        }
+        if (all && total == seen) break;
+        if (all) seen = total;
+        if (deadline.hasExpired()) fail(QStringLiteral("the window never painted"));
+    }
+    const double ms = sw.ms();
+    for (QWidget *target : targets)
+        target->removeEventFilter(&watch);
+    return ms;
+}
+
+void showAndSettle(QWidget *window)
+{
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window)) fail(QStringLiteral("a window was never shown"));
+    settle();
+}
+
+double medianNow(const std::vector<Timing> &t)
+{
+    std::vector<double> v;
+    for (const Timing &x : t)
+        v.push_back(x.now);
+    return median(v);
+}
+
+double medianFloor(const std::vector<Timing> &t)
+{
+    std::vector<double> v;
+    for (const Timing &x : t)
+        v.push_back(x.floor);
+    return median(v);
+}
+
+double medianRatio(const std::vector<Timing> &t)
+{
+    std::vector<double> v;
+    for (const Timing &x : t)
+        if (x.floor > 0) v.push_back(x.now / x.floor);
+    return median(v);
+}
+
+Row ratioRow(const std::vector<Timing> &t, double within)
+{
+    Row r;
+    r.now = msText(medianNow(t));
+    r.floor = msText(medianFloor(t));
+    const double ratio = medianRatio(t);
+    r.ratio = QString::number(ratio, 'f', 1) + QLatin1Char('x');
+    r.goal = QStringLiteral("within %1x").arg(within);
+    r.met = ratio <= within;
+    return r;
+}
+
+Row underRow(const std::vector<Timing> &t, double underMs)
+{
+    Row r;
+    const double now = medianNow(t);
+    r.now = msText(now);
+    r.goal =
+        underMs >= 1000
+            ? QStringLiteral("under %1 s").arg(QLocale(QLocale::English).toString(underMs / 1000, 'g', 3))
+            : QStringLiteral("under %1").arg(msText(underMs));
+    r.met = now < underMs;
+    return r;
+}
+
+QString msText(double ms)
+{
+    const QLocale english(QLocale::English);
+    if (ms >= 100) return english.toString(qRound64(ms)) + QStringLiteral(" ms");
+    if (ms >= 10) return english.toString(ms, 'f', 1) + QStringLiteral(" ms");
+    return english.toString(ms, 'f', 2) + QStringLiteral(" ms");
+}
+
+QString countText(qint64 n)
+{
+    return QLocale(QLocale::English).toString(n);
+}
+
+} // namespace bench
+
+namespace {
+
+[[noreturn]] void usage()
+{
+    std::fprintf(stderr,
+                 "usage: airsteward_bench [--phones N] [--months M] [--runs R] [--only TEXT] [--rebuild]\n"
+                 "  sizes: --phones 200, 2000 (default) or 20000; --months 60 (default) or 240\n");
+    std::exit(2);
+}
+
+bench::Options parseOptions(const QStringList &args)
+{
+    bench::Options o;
+    for (int i = 1; i < args.size(); ++i) {
+        const QString &a = args[i];
+        auto number = [&](int min) {
+            bool ok = false;
+            const int v = args.value(++i).toInt(&ok);
+            if (!ok || v < min) usage();
+            return v;
+        };
+        if (a == QLatin1String("--phones"))
+            o.phones = number(10);
+        else if (a == QLatin1String("--months"))
+            o.months = number(1);
+        else if (a == QLatin1String("--runs"))
+            o.runs = number(1);
+        else if (a == QLatin1String("--only") && i + 1 < args.size())
+            o.only = args[++i];
+        else if (a == QLatin1String("--rebuild"))
+            o.rebuild = true;
+        else
+            usage();
+    }
+    return o;
+}
+
+QString pathText(const char *path, const bench::Options &o)
+{
+    QString p = QString::fromUtf8(path);
+    p.replace(QLatin1String("{phones}"), bench::countText(o.phones));
+    p.replace(QLatin1String("{months}"), QString::number(o.months));
+    return p;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The offscreen platform says what it cannot do with a window at every show.
+    static const QtMessageHandler qtHandler = qInstallMessageHandler(nullptr);
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+        if (!message.startsWith(QLatin1String("This plugin does not support")))
+            qtHandler(type, context, message);
+    });
+    QApplication app(argc, argv);
+    const bench::Options options = parseOptions(app.arguments());
+
+    const bench::Database db = bench::buildOrReuse(options.phones, options.months, options.rebuild);
+    std::printf("bench database: %s phones over %d months in one account, a ledger of %s rows%s\n",
+                qPrintable(bench::countText(db.phones)), db.months,
+                qPrintable(bench::countText(db.ledgerRows)),
+                db.buildMs > 0 ? qPrintable(QStringLiteral(" (built in %1)").arg(bench::msText(db.buildMs)))
+                               : " (kept from an earlier run)");
+    std::printf("each timing until the window has painted; now and floor are medians of %d paired runs, the "
+                "ratio the median of their ratios\n\n",
+                options.runs);
+    std::printf("| path | now | floor | ratio | goal | met |\n|---|---|---|---|---|---|\n");
+    std::fflush(stdout);
+
+    std::vector<bench::Entry> all = bench::entries();
+    std::stable_sort(all.begin(), all.end(), [](const auto &a, const auto &b) { return a.order < b.order; });
+    int missed = 0;
+    for (const auto &entry : all) {
+        const QString path = pathText(entry.path, options);
+        if (!options.only.isEmpty() && !path.contains(options.only, Qt::CaseInsensitive)) continue;
+        bench::Row row;
+        try {
+            bench::Run run(options, db, entry.backend);
+            row = entry.function(run);
+        } catch (const data::Error &e) {
+            bench::fail(path + QStringLiteral(" failed: ") + QString::fromUtf8(e.what()));
+        }
+        if (!row.met) ++missed;
+        std::printf("| %s | %s | %s | %s | %s | %s |\n", qPrintable(path), qPrintable(row.now),
+                    qPrintable(row.floor.isEmpty() ? QStringLiteral("-") : row.floor),
+                    qPrintable(row.ratio.isEmpty() ? QStringLiteral("-") : row.ratio), qPrintable(row.goal),
+                    row.met ? "yes" : "NO");
+        std::fflush(stdout);
+    }
+    if (missed) std::printf("\n%d goal(s) missed\n", missed);
+    return 0;
+}
