@@ -14,7 +14,6 @@
 #include "ui_common/typed_combo.h"
 #include "ui_common/window_registry.h"
 
-#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace {
@@ -101,24 +100,9 @@ void UpdateInfo::setLocked(const QList<QWidget *> &fields, bool locked)
 
 bool UpdateInfo::eventFilter(QObject *watched, QEvent *event)
 {
+    // A locked list takes no choice; Tab and Shift+Tab still move the focus on.
     auto *combo = qobject_cast<QComboBox *>(watched);
-    if (combo && combo->lineEdit()->isReadOnly()) {
-        switch (event->type()) {
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease: {
-            // A locked list takes no choice; Tab and Shift+Tab still move the focus on.
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            return key != Qt::Key_Tab && key != Qt::Key_Backtab;
-        }
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-            return true;
-        default:
-            break;
-        }
-    }
+    if (combo && combo->lineEdit()->isReadOnly() && ui::lockedComboSwallows(event)) return true;
     return QWidget::eventFilter(watched, event);
 }
 
@@ -132,6 +116,7 @@ void UpdateInfo::clearFields()
     ui->Provider->setEditText(store::accounts::SelectYourProvider);
     m_shownCompanyId.clear();
     m_shownAccountId.clear();
+    m_passwordUnread = false;
     ui->Command2->setEnabled(false);
     ui->Command5->setEnabled(false);
 }
@@ -194,7 +179,10 @@ void UpdateInfo::Timer1_Timer()
     m_shownAccountId = m_heldAccountId;
     ui->Command2->setEnabled(true);
     ui->Command5->setEnabled(true);
-    if (!passwordRead) ui::ShowMessage(PasswordUnreadableText);
+    if (!passwordRead) {
+        m_passwordUnread = true;
+        ui::ShowMessage(PasswordUnreadableText);
+    }
 }
 
 void UpdateInfo::Command4_Click()
@@ -257,6 +245,10 @@ void UpdateInfo::Command2_Click()
 
 void UpdateInfo::Command5_Click()
 {
+    if (m_passwordUnread && ui->Password->text().isEmpty()) {
+        ui::ShowMessage(PasswordUnreadableText);
+        return;
+    }
     const store::accounts::Details shown =
         dealer_link::accountWithDefaults({ui->Account->text(), ui->Password->text(),
                                           ui->Provider->currentText(), ui->BillCycle->currentText()});
@@ -276,6 +268,7 @@ void UpdateInfo::Command5_Click()
         ui::ShowFailure(e, QStringLiteral("The Account Could Not Be Stored, Please Try Again..."));
         return;
     }
+    m_passwordUnread = false;
     setLocked(accountFields(), true);
     ui::RefreshMainWindow();
 }

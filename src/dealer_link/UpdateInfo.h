@@ -54,4 +54,7 @@ private:
     // The rows the fields show: every save stores under these, whatever the holders say by then.
     QString m_shownCompanyId, m_shownAccountId;
     QString m_dealerId; // DlrID, as the load read it
+    // The stored password could not be read at the load: an empty box then stands for nothing
+    // typed, never for a password to store as "NA" over the stored one.
+    bool m_passwordUnread = false;
 };

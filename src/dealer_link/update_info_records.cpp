@@ -17,32 +17,6 @@ void naIfEmpty(QString &value)
     if (value.isEmpty()) value = store::NA;
 }
 
-struct DealerOpened
-{
-    std::optional<data::Connection> dealer;
-    DealerOpenFailure failure = DealerOpenFailure::None;
-    QString refusal;
-};
-
-DealerOpened openDealer(const char *where)
-{
-    DealerOpened d;
-    try {
-        d.dealer.emplace(data::Connection::dealer());
-    } catch (const data::SettingError &e) {
-        data::logFailure(e, where);
-        d.failure = DealerOpenFailure::SettingRefused;
-        d.refusal = QString::fromUtf8(e.what());
-    } catch (const data::SecretError &e) {
-        data::logFailure(e, where);
-        d.failure = DealerOpenFailure::PasswordUnreadable;
-    } catch (const data::Error &e) {
-        data::logFailure(e, where);
-        d.failure = DealerOpenFailure::Unreachable;
-    }
-    return d;
-}
-
 bool carriedWhole(const store::companies::Details &co)
 {
     for (const QString *value : {&co.companyname, &co.addressline1, &co.addressline2, &co.phonenumber,
@@ -86,7 +60,7 @@ CompanySave saveCompany(const QString &companyId, const store::companies::Detail
 {
     CompanySave result;
     // The dealer first: when it cannot be reached, nothing is stored anywhere.
-    DealerOpened opened = openDealer("information update, dealer");
+    data::DealerOpening opened = data::openDealerFor("information update, dealer");
     if (!opened.dealer) {
         result.outcome = CompanySaveOutcome::DealerNotReached;
         result.dealerFailure = opened.failure;
@@ -148,7 +122,7 @@ CatalogueRefresh refreshCatalogue(const QString &dealerId)
         result.outcome = CatalogueOutcome::LocalFailed;
         return result;
     }
-    DealerOpened opened = openDealer("catalogue refresh, dealer");
+    data::DealerOpening opened = data::openDealerFor("catalogue refresh, dealer");
     if (!opened.dealer) {
         result.outcome = CatalogueOutcome::DealerFailed;
         result.dealerFailure = opened.failure;
@@ -162,7 +136,7 @@ CatalogueRefresh refreshCatalogue(const QString &dealerId)
     } catch (const data::Error &e) {
         data::logFailure(e, "catalogue refresh, dealer's catalogue");
         result.outcome = CatalogueOutcome::DealerFailed;
-        result.dealerFailure = DealerOpenFailure::Unreachable;
+        result.dealerFailure = data::DealerOpening::Failure::Unreachable;
         return result;
     }
     try {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/database.h"
 #include "store/accounts.h"
 #include "store/companies.h"
 
@@ -23,12 +24,7 @@ store::accounts::Details accountWithDefaults(store::accounts::Details account);
 store::accounts::Details accountAsStored(const store::accounts::Details &account);
 
 // How a step that talks to the dealer could not open its connection.
-enum class DealerOpenFailure {
-    None,
-    Unreachable,        // the dealer's database cannot be opened
-    SettingRefused,     // a dealer setting cannot be given to its driver (the sentence names it)
-    PasswordUnreadable, // the stored dealer password cannot be unprotected
-};
+using DealerOpenFailure = data::DealerOpening::Failure;
 
 enum class CompanySaveOutcome {
     Saved,             // stored locally and at the dealer

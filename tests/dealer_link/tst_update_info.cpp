@@ -578,12 +578,21 @@ void tst_update_info::unreadablePasswordIsSaidNotShownEmpty()
     QCOMPARE(fx->dialogs.takeTexts(),
              QStringList{"The Stored Password Cannot Be Read, Please Enter It Again..."});
     QCOMPARE(accountBoxes(), (QStringList{"Cingular", "12", "A-100", ""}));
-    // entered again, it is stored
+    // saved without one, nothing is stored over the stored password
     click(w, "Command1");
+    typeInCombo(w, "BillCycle", "20");
+    click(w, "Command5");
+    QCOMPARE(fx->dialogs.takeTexts(),
+             QStringList{"The Stored Password Cannot Be Read, Please Enter It Again..."});
+    QCOMPARE(fx->rows("SELECT billcycle, password FROM Account WHERE accountid = ?", {data::key(acmeAcc)}),
+             (QList<QStringList>{{"12", "enc1:AAAAdamaged"}}));
+    QCOMPARE(refreshes(), 0);
+    // entered again, it is stored
     type(w, "Password", "new one");
     click(w, "Command5");
     data::Connection c = data::Connection::local();
     QCOMPARE(store::accounts::byId(c, acmeAcc)->password, QString("new one"));
+    QCOMPARE(store::accounts::byId(c, acmeAcc)->billcycle, QString("20"));
 }
 
 void tst_update_info::okCloses()
