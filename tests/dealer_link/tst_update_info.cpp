@@ -45,8 +45,8 @@ private:
         main = nullptr;
     }
     bool dealerServer();
-    // Opens the main window and, from it, the window; waits for its load.
-    void openFromMain();
+    // Opens the main window and, from it, the window; waits for its load unless told not to.
+    void openFromMain(bool waitForTheLoad = true);
     void waitForLoad();
     void addDealerCompany(const QString &companyId);
     QList<QStringList> dealerRows(const QString &sql);
@@ -88,7 +88,7 @@ bool tst_update_info::dealerServer()
     return false;
 }
 
-void tst_update_info::openFromMain()
+void tst_update_info::openFromMain(bool waitForTheLoad)
 {
     main = ui::openWindow<frmMain>();
     QSignalSpy filled(timer(main, "Timer3"), &QTimer::timeout);
@@ -97,7 +97,7 @@ void tst_update_info::openFromMain()
     trigger(main, "OptionsUpdate");
     w = ui::findWindow<UpdateInfo>();
     QVERIFY(w && w->isVisible());
-    waitForLoad();
+    if (waitForTheLoad) waitForLoad();
 }
 
 void tst_update_info::waitForLoad()
@@ -156,13 +156,7 @@ QStringList tst_update_info::accountBoxes()
 
 void tst_update_info::opensFromTheMainWindowAndLoadsLocked()
 {
-    main = ui::openWindow<frmMain>();
-    QSignalSpy filled(timer(main, "Timer3"), &QTimer::timeout);
-    QVERIFY(filled.wait(2000));
-    main->show();
-    trigger(main, "OptionsUpdate");
-    w = ui::findWindow<UpdateInfo>();
-    QVERIFY(w && w->isVisible());
+    openFromMain(false);
     // the holders are written as the window shows; the load comes 10 ms later
     QCOMPARE(holderText(w, "CoID"), acme);
     QCOMPARE(holderText(w, "AccID"), acmeAcc);
