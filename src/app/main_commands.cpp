@@ -10,6 +10,8 @@
 #include "setup/AddNewUser.h"
 #include "ui_common/FrmTerminology.h"
 #include "ui_common/window_registry.h"
+#include "usage_reports/PreGrpUsgDt.h"
+#include "usage_reports/PreUsrUsgDt.h"
 
 namespace app {
 
@@ -34,6 +36,8 @@ const QList<Command> &openingCommands()
         {"Terminology", Guard::None, &showOnly<FrmTerminology>},
         {"DlrInformation", Guard::None, &showOnly<DlrInfo>},
         {"DealerInformation", Guard::None, &showOnly<PrgrmInfo>},
+        {"UserUsageData", Guard::SelectedUser, [](C c) { PreUsrUsgDt::openFor(c); }},
+        {"GroupUsageData", Guard::None, [](C c) { PreGrpUsgDt::openFor(c); }},
         {"OptionsUpdate", Guard::None, [](C c) { UpdateInfo::openFor(c); }},
     };
     return all;
