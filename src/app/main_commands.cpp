@@ -2,6 +2,7 @@
 
 #include "app/DlrInfo.h"
 #include "app/PrgrmInfo.h"
+#include "dealer_link/UpdateInfo.h"
 #include "monthly/Expense.h"
 #include "monthly/MoUpdate.h"
 #include "monthly/Repairs.h"
@@ -39,6 +40,7 @@ const QList<Command> &openingCommands()
         {"UserSummary", Guard::SelectedUser, [](C c) { IndvSummary::openFor(c); }},
         {"UserUsageData", Guard::SelectedUser, [](C c) { PreUsrUsgDt::openFor(c); }},
         {"GroupUsageData", Guard::None, [](C c) { PreGrpUsgDt::openFor(c); }},
+        {"OptionsUpdate", Guard::None, [](C c) { UpdateInfo::openFor(c); }},
     };
     return all;
 }
