@@ -2,6 +2,7 @@
 
 #include "app/DlrInfo.h"
 #include "app/PrgrmInfo.h"
+#include "dealer_link/UpdateInfo.h"
 #include "monthly/Expense.h"
 #include "monthly/MoUpdate.h"
 #include "monthly/Repairs.h"
@@ -11,6 +12,7 @@
 #include "ui_common/window_registry.h"
 #include "usage_reports/GrpManager.h"
 #include "usage_reports/GrpUsageWiz.h"
+#include "usage_reports/IndvSummary.h"
 #include "usage_reports/PreGrpUsgDt.h"
 #include "usage_reports/PreUsrUsgDt.h"
 #include "usage_reports/UsageReportWiz.h"
@@ -41,8 +43,10 @@ const QList<Command> &openingCommands()
         {"UsageGroup", Guard::None, [](C c) { GrpUsageWiz::openFor(c); }},
         {"UserUsage", Guard::SelectedUser, [](C c) { UsageReportWiz::openFor(c.PhoneID); }},
         {"GroupManager", Guard::GroupedUser, [](C c) { GrpManager::openFor(c.PhoneID); }},
+        {"UserSummary", Guard::SelectedUser, [](C c) { IndvSummary::openFor(c); }},
         {"UserUsageData", Guard::SelectedUser, [](C c) { PreUsrUsgDt::openFor(c); }},
         {"GroupUsageData", Guard::None, [](C c) { PreGrpUsgDt::openFor(c); }},
+        {"OptionsUpdate", Guard::None, [](C c) { UpdateInfo::openFor(c); }},
     };
     return all;
 }

@@ -83,29 +83,6 @@ QString ProblemReportText(const ProblemReportFacts &facts)
 
 namespace {
 
-// The dealer's database, or the outcome (logged) when it cannot be opened.
-struct DealerOpened
-{
-    std::optional<data::Connection> dealer;
-    ReportOutcome outcome = ReportOutcome::DealerUnreachable;
-};
-DealerOpened openDealer(QString *refusal)
-{
-    DealerOpened d;
-    try {
-        d.dealer.emplace(data::Connection::dealer());
-    } catch (const data::SettingError &e) {
-        data::logFailure(e, "problem report, dealer");
-        if (refusal) *refusal = QString::fromUtf8(e.what());
-    } catch (const data::SecretError &e) {
-        data::logFailure(e, "problem report, dealer password");
-        d.outcome = ReportOutcome::PasswordUnreadable;
-    } catch (const data::Error &e) {
-        data::logFailure(e, "problem report, dealer");
-    }
-    return d;
-}
-
 struct ReportRead
 {
     ReportOutcome outcome = ReportOutcome::Reported;
@@ -165,8 +142,13 @@ ReportOutcome sendReport(data::Connection &dealer, const store::dealer_database:
 
 ReportOutcome SendProblemReport(const ProblemReportRequest &request, QString *refusal)
 {
-    DealerOpened opened = openDealer(refusal);
-    if (!opened.dealer) return opened.outcome;
+    data::DealerOpening opened = data::openDealerFor("problem report, dealer");
+    if (!opened.dealer) {
+        using Failure = data::DealerOpening::Failure;
+        if (opened.failure == Failure::PasswordUnreadable) return ReportOutcome::PasswordUnreadable;
+        if (opened.failure == Failure::SettingRefused && refusal) *refusal = opened.refusal;
+        return ReportOutcome::DealerUnreachable;
+    }
     const ReportRead read = readReport(request);
     if (read.outcome != ReportOutcome::Reported) return read.outcome;
     if (!data::dealerCarriesWhole(read.item.message)) return ReportOutcome::TextNotWhole;

@@ -127,6 +127,16 @@ void update(data::Connection &c, const QString &phoneId, const Details &phone)
     data::UpdateRow(c, QStringLiteral("Phone"), fieldsOf(phone), QStringLiteral("phoneid"), phoneId);
 }
 
+void updatePlan(data::Connection &c, const QString &phoneId, const Plan &plan)
+{
+    data::UpdateRow(c, QStringLiteral("Phone"),
+                    {{"planname", plan.planname},
+                     {"pkmins", plan.pkmins},
+                     {"opkmins", plan.opkmins},
+                     {"m2mins", plan.m2mins}},
+                    QStringLiteral("phoneid"), phoneId);
+}
+
 std::optional<Details> byId(data::Connection &c, const QString &phoneId)
 {
     QSqlQuery q =
@@ -260,6 +270,16 @@ void remove(data::Connection &c, const Selection &phones)
 
 namespace features {
 
+namespace {
+data::Fields flagFields(const Flags &flags)
+{
+    data::Fields fields;
+    for (int i = 0; i < Columns.size(); ++i)
+        fields.append({Columns.at(i), flags.at(i) ? QStringLiteral("1") : QStringLiteral("0")});
+    return fields;
+}
+} // namespace
+
 void addAllOff(data::Connection &c, const QString &phoneId)
 {
     data::AddRowAndReadId(c, QStringLiteral("Feature"),
@@ -272,6 +292,27 @@ void addAllOff(data::Connection &c, const QString &phoneId)
                            {"textmessaging", "0"},
                            {"roadsideassist", "0"},
                            {"callrestrictions", "0"}});
+}
+
+std::optional<Flags> forPhone(data::Connection &c, const QString &phoneId)
+{
+    QSqlQuery q = c.exec(QStringLiteral("SELECT %1 FROM Feature WHERE phoneid = ? ORDER BY featureseq")
+                             .arg(Columns.join(QLatin1String(", "))),
+                         {phoneId});
+    if (!q.next()) return std::nullopt;
+    Flags flags{};
+    for (int i = 0; i < Columns.size(); ++i)
+        flags.at(i) = data::text(q, Columns.at(i)) == QLatin1String("1");
+    return flags;
+}
+
+bool update(data::Connection &c, const QString &phoneId, const Flags &flags)
+{
+    const QString first = c.scalar(
+        QStringLiteral("SELECT featureseq FROM Feature WHERE phoneid = ? ORDER BY featureseq"), {phoneId});
+    if (first.isEmpty()) return false;
+    data::UpdateRow(c, QStringLiteral("Feature"), flagFields(flags), QStringLiteral("featureseq"), first);
+    return true;
 }
 
 void removeFor(data::Connection &c, const phones::Selection &phones)

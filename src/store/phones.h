@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <array>
 #include <optional>
 
 namespace data {
@@ -89,6 +90,13 @@ private:
 QString add(data::Connection &c, const Details &phone);
 // Rewrites every text column of one phone.
 void update(data::Connection &c, const QString &phoneId, const Details &phone);
+// The plan of a phone: its plan name and its three allotments, as typed.
+struct Plan
+{
+    QString planname, pkmins, opkmins, m2mins;
+};
+// Rewrites the plan of one phone (its key compared as a number), each text as given.
+void updatePlan(data::Connection &c, const QString &phoneId, const Plan &plan);
 // One phone by its key (compared as a number).
 std::optional<Details> byId(data::Connection &c, const QString &phoneId);
 bool exists(data::Connection &c, const QString &phoneId);
@@ -164,8 +172,24 @@ void remove(data::Connection &c, const Selection &phones);
 
 namespace features {
 
+// The eight service flags, in the order of their columns; each stored "1" (on) or "0" (off).
+inline const QStringList Columns = {QStringLiteral("voicemail"),
+                                    QStringLiteral("callerid"),
+                                    QStringLiteral("roaming"),
+                                    QStringLiteral("insurance"),
+                                    QStringLiteral("web"),
+                                    QStringLiteral("textmessaging"),
+                                    QStringLiteral("roadsideassist"),
+                                    QStringLiteral("callrestrictions")};
+using Flags = std::array<bool, 8>;
+
 // A new phone's row, every flag off.
 void addAllOff(data::Connection &c, const QString &phoneId);
+// The flags of a phone's first row (phoneid compared as text); a flag is on when it holds "1".
+// None when the phone has no row.
+std::optional<Flags> forPhone(data::Connection &c, const QString &phoneId);
+// Rewrites the flags of a phone's first row; false, with nothing stored, when it has none.
+bool update(data::Connection &c, const QString &phoneId, const Flags &flags);
 void removeFor(data::Connection &c, const phones::Selection &phones);
 
 } // namespace features

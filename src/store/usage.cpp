@@ -21,6 +21,19 @@ bool monthStored(data::Connection &c, const QString &companyId, const QString &m
                .toLongLong() > 0;
 }
 
+QList<Row> forPhoneByYear(data::Connection &c, const QString &phoneId)
+{
+    QSqlQuery q = c.exec(QStringLiteral("SELECT phoneid, companyid, month, year, costid, peak, offpeak, m2m "
+                                        "FROM Usage WHERE phoneid = ? ORDER BY year DESC, usageid"),
+                         {phoneId});
+    QList<Row> out;
+    while (q.next())
+        out << Row{data::text(q, "phoneid"), data::text(q, "companyid"), data::text(q, "month"),
+                   data::text(q, "year"),    data::text(q, "costid"),    data::text(q, "peak"),
+                   data::text(q, "offpeak"), data::text(q, "m2m")};
+    return out;
+}
+
 void forEachPeak(data::Connection &c, const phones::Selection &phones,
                  const std::function<void(const QString &phoneid, const QString &peak)> &take)
 {

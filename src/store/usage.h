@@ -29,6 +29,10 @@ QString put(data::Connection &c, const QString &kept, const Row &row);
 // Whether any phone of the company has minutes stored for the month and year (all as text).
 bool monthStored(data::Connection &c, const QString &companyId, const QString &month, const QString &year);
 
+// A phone's months (phoneid compared as text): the latest year first (compared as text); the
+// months of one year in the order they were stored.
+QList<Row> forPhoneByYear(data::Connection &c, const QString &phoneId);
+
 // The peak minutes (as entered) of every month stored for the selected phones, handed over row by
 // row as they are read: a large account's months are summed without being kept.
 void forEachPeak(data::Connection &c, const phones::Selection &phones,
