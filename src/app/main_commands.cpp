@@ -2,6 +2,8 @@
 
 #include "app/DlrInfo.h"
 #include "app/PrgrmInfo.h"
+#include "dealer_link/FrmAccessories.h"
+#include "dealer_link/FrmMessages.h"
 #include "monthly/Expense.h"
 #include "monthly/MoUpdate.h"
 #include "monthly/Repairs.h"
@@ -33,6 +35,8 @@ const QList<Command> &openingCommands()
         {"Terminology", Guard::None, &showOnly<FrmTerminology>},
         {"DlrInformation", Guard::None, &showOnly<DlrInfo>},
         {"DealerInformation", Guard::None, &showOnly<PrgrmInfo>},
+        {"BuyAccessories", Guard::None, &showOnly<FrmAccessories>},
+        {"MessageCenter", Guard::None, &showOnly<FrmMessages>},
     };
     return all;
 }

@@ -1,6 +1,11 @@
 #include "store/dealer_database.h"
 
 #include "data/database.h"
+#include "data/values.h"
+#include "store/common.h"
+#include "store/messages.h"
+
+#include <QStringList>
 
 namespace store::dealer_database {
 
@@ -10,6 +15,77 @@ void send(data::Connection &dealer, const Item &i)
         QStringLiteral("INSERT INTO DLRMessage (CompanyID, DealerID, Type, Header, oMsg, oDate, rMsg, "
                        "rDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
         {i.companyId, i.dealerId, i.type, i.header, i.message, i.messageDate, i.reply, i.replyDate});
+}
+
+Item accessoryOrder(const QString &companyId, const QString &dealerId, const QString &orderText,
+                    const QString &dateText)
+{
+    return {companyId,
+            dealerId,
+            kinds::AccessoryOrder,
+            QStringLiteral("Accessory Order"),
+            data::stripstring(orderText),
+            dateText,
+            NA,
+            NA};
+}
+
+Item newMessage(const QString &companyId, const QString &dealerId, const QString &subject,
+                const QString &text, const QString &dateText)
+{
+    return {
+        companyId, dealerId, kinds::Message, data::stripstring(subject), data::stripstring(text), dateText,
+        NA,        NA};
+}
+
+Item reply(const QString &companyId, const QString &dealerId, const messages::Row &answered,
+           const QString &replyText, const QString &dateText)
+{
+    const bool dealers = messages::startedByDealer(answered);
+    return {companyId,
+            dealerId,
+            kinds::Message,
+            data::stripstring(dealers ? QStringLiteral("RE:") + answered.header : answered.header),
+            data::stripstring(dealers ? answered.omsg : answered.rmsg),
+            dealers ? answered.odate : answered.rdate,
+            data::stripstring(replyText),
+            dateText};
+}
+
+namespace {
+const char *const UserMessageColumns[] = {"CompanyID", "header", "OMsg", "Odate", "RMsg", "RDate"};
+}
+
+QList<UserMessage> userMessagesFor(data::Connection &dealer, const QString &companyId)
+{
+    QSqlQuery q = dealer.exec(QStringLiteral("SELECT CompanyID, header, OMsg, Odate, RMsg, RDate FROM "
+                                             "USRMessage WHERE CompanyID = ?"),
+                              {companyId});
+    QList<UserMessage> out;
+    while (q.next())
+        out << UserMessage{q.value(0), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5)};
+    return out;
+}
+
+int removeUserMessage(data::Connection &dealer, const UserMessage &row)
+{
+    const QVariant values[] = {row.companyId, row.header, row.omsg, row.odate, row.rmsg, row.rdate};
+    // Only the shape of the condition depends on the row (which columns are NULL); every value is
+    // bound, as text.
+    QStringList conditions;
+    QVariantList binds;
+    for (int i = 0; i < 6; ++i) {
+        const QLatin1String column(UserMessageColumns[i]);
+        if (values[i].isNull()) {
+            conditions << column + QLatin1String(" IS NULL");
+        } else {
+            conditions << column + QLatin1String(" = ?");
+            binds << values[i].toString();
+        }
+    }
+    QSqlQuery q = dealer.exec(
+        QStringLiteral("DELETE FROM USRMessage WHERE ") + conditions.join(QLatin1String(" AND ")), binds);
+    return q.numRowsAffected();
 }
 
 } // namespace store::dealer_database

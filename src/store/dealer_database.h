@@ -1,9 +1,14 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QVariant>
 
 namespace data {
 class Connection;
+}
+namespace store::messages {
+struct Row;
 }
 
 // The dealer's own database, on a dealer connection (data::Connection::dealer()). DLRMessage
@@ -24,5 +29,32 @@ struct Item
     QString companyId, dealerId, type, header, message, messageDate, reply, replyDate;
 };
 void send(data::Connection &dealer, const Item &item);
+
+// The rows the accessory cart and the message centre send, and the dealer's messages to the
+// companies (USRMessage).
+
+// An accessory order: the joined order text, stripped of apostrophes once as a whole.
+Item accessoryOrder(const QString &companyId, const QString &dealerId, const QString &orderText,
+                    const QString &dateText);
+// A new message: subject and text stripped.
+Item newMessage(const QString &companyId, const QString &dealerId, const QString &subject,
+                const QString &text, const QString &dateText);
+// A reply to a fetched message. To a message the dealer started: "RE:" and its header, quoting
+// its text and date; to the dealer's reply: its header as it is, quoting that reply and its date.
+// The header, the quoted text and the typed reply are stripped; the quoted date goes as stored.
+Item reply(const QString &companyId, const QString &dealerId, const messages::Row &answered,
+           const QString &replyText, const QString &dateText);
+
+// One USRMessage row as the dealer stores it, NULLs kept, so that exactly this row can be found
+// again.
+struct UserMessage
+{
+    QVariant companyId, header, omsg, odate, rmsg, rdate;
+};
+// The rows for a company (CompanyID compared as text), in the dealer's order.
+QList<UserMessage> userMessagesFor(data::Connection &dealer, const QString &companyId);
+// Deletes the rows equal to this one in all six columns (NULL matching NULL), none other; returns
+// how many went.
+int removeUserMessage(data::Connection &dealer, const UserMessage &row);
 
 } // namespace store::dealer_database
