@@ -16,13 +16,15 @@ namespace {
 
 const char *const DatabaseFailedText = "The Working Database Could Not Be Used...";
 
-// The item chosen from a picker's list and still shown as chosen, or -1: the prompt at position 0,
-// no choice, or a text typed over the choice.
+// The item a picker stands on: the one chosen from its list while its text still shows, else the
+// first item whose text is exactly the one typed; -1 for the prompt at position 0, no item, or a
+// text that matches none.
 int chosenItem(const QComboBox *picker)
 {
     const int i = picker->currentIndex();
-    if (i <= 0 || picker->currentText() != picker->itemText(i)) return -1;
-    return i;
+    if (i > 0 && picker->currentText() == picker->itemText(i)) return i;
+    const int typed = picker->findText(picker->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    return typed > 0 ? typed : -1;
 }
 
 int selectedPosition(const QListWidget *list)
@@ -43,6 +45,8 @@ FrmAccessories::FrmAccessories(QWidget *parent)
     ui::followKeyColumn(ui->List6, {ui->List5, ui->List1, ui->List2, ui->List3, ui->List4});
 
     connect(ui->Combo2, &QComboBox::activated, this, &FrmAccessories::Combo2_Click);
+    // A typed accessory is priced as the item it names, so that a line carries its item's price.
+    connect(ui->Combo2, &QComboBox::editTextChanged, this, &FrmAccessories::Combo2_Change);
     connect(ui->Text1, &QLineEdit::textChanged, this, &FrmAccessories::Text1_Change);
     connect(ui->Command1, &QPushButton::clicked, this, &FrmAccessories::Command1_Click);
     connect(ui->Command2, &QPushButton::clicked, this, &FrmAccessories::Command2_Click);
@@ -93,6 +97,11 @@ void FrmAccessories::Form_Load()
 }
 
 void FrmAccessories::Combo2_Click(int)
+{
+    Text1_Change(ui->Text1->text());
+}
+
+void FrmAccessories::Combo2_Change(const QString &)
 {
     Text1_Change(ui->Text1->text());
 }

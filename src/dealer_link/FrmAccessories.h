@@ -28,6 +28,7 @@ public:
 
 private slots:
     void Combo2_Click(int index);
+    void Combo2_Change(const QString &text);
     void Text1_Change(const QString &text);
     void Command1_Click();
     void Command2_Click();
