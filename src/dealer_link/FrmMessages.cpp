@@ -115,6 +115,7 @@ std::optional<QString> FrmMessages::currentCompany()
 void FrmMessages::setBar(double value)
 {
     m_progress = std::min(100.0, value);
+    if (ui->ProgressBar1->value() == int(m_progress)) return;
     ui->ProgressBar1->setValue(int(m_progress));
     // The work runs in this event: the bar is painted as it moves.
     ui->ProgressBar1->repaint();
@@ -252,6 +253,12 @@ void FrmMessages::Retrieve_Click()
     if (r.outcome == dealer_link::SendOutcome::Sent) return;
     if (r.count < 0)
         ui::ShowMessage(failureText(QStringLiteral("No Messages Were Retrieved"), {r.outcome, r.refusal}));
+    else if (r.keptAtDealer)
+        ui::ShowMessage(
+            QStringLiteral("%1 Of %2 Messages Were Retrieved, The Dealer Could Not Remove Them All And "
+                           "May Send Some Again...")
+                .arg(r.copied)
+                .arg(r.count));
     else
         ui::ShowMessage(
             QStringLiteral("Only %1 Of %2 Messages Were Retrieved, The Rest Stay With The Dealer...")

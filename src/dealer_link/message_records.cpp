@@ -83,6 +83,10 @@ SendResult sendToDealer(const store::dealer_database::Item &item)
 
 namespace {
 
+// Rows stored locally in one transaction, then deleted at the dealer in one statement: a statement
+// per row would cost a round trip to the dealer and a commit each.
+const int RetrieveBatch = 100;
+
 QString fieldText(const QVariant &v)
 {
     return withoutEdgeBlanks(v.isNull() ? QString() : v.toString());
@@ -135,35 +139,45 @@ RetrieveResult RetrieveMessages(const QString &companyId, const RetrieveSteps &s
         ++left[rowKey(row)];
     if (steps.counted) steps.counted(r.count);
 
-    for (int i = 0; i < rows.size(); ++i) {
-        const store::dealer_database::UserMessage &row = rows.at(i);
-        store::messages::Row copy{{},
-                                  fieldText(row.header),
-                                  fieldText(row.omsg),
-                                  fieldText(row.odate),
-                                  fieldText(row.rmsg),
-                                  fieldText(row.rdate)};
+    for (qsizetype from = 0; from < rows.size(); from += RetrieveBatch) {
+        const QList<store::dealer_database::UserMessage> batch = rows.mid(from, RetrieveBatch);
+        QList<store::messages::Row> copies;
         try {
-            copy.messageid = store::messages::add(*local, copy);
+            data::Transaction t(*local);
+            for (const store::dealer_database::UserMessage &row : batch) {
+                store::messages::Row copy{{},
+                                          fieldText(row.header),
+                                          fieldText(row.omsg),
+                                          fieldText(row.odate),
+                                          fieldText(row.rmsg),
+                                          fieldText(row.rdate)};
+                copy.messageid = store::messages::add(*local, copy);
+                copies << copy;
+            }
+            t.commit();
         } catch (const data::Error &e) {
             data::logFailure(e, "retrieving messages, working database");
             r.outcome = SendOutcome::LocalFailed;
             return r;
         }
-        ++r.copied;
-        // A row identical to a later one is deleted with it, once that one is stored too.
+        // Only rows stored now go; a row identical to a later one waits until that one is stored.
+        QList<store::dealer_database::UserMessage> stored;
+        for (const store::dealer_database::UserMessage &row : batch)
+            if (--left[rowKey(row)] == 0) stored << row;
         bool deleted = true;
-        if (--left[rowKey(row)] == 0) {
-            try {
-                store::dealer_database::removeUserMessage(dealer, row);
-            } catch (const data::Error &e) {
-                data::logFailure(e, "retrieving messages, dealer");
-                deleted = false;
-            }
+        try {
+            store::dealer_database::removeUserMessages(dealer, stored);
+        } catch (const data::Error &e) {
+            data::logFailure(e, "retrieving messages, dealer");
+            deleted = false;
         }
-        if (steps.stored) steps.stored(copy);
+        r.copied += int(copies.size());
+        if (steps.stored)
+            for (const store::messages::Row &copy : copies)
+                steps.stored(copy);
         if (!deleted) {
             r.outcome = SendOutcome::DealerUnreachable;
+            r.keptAtDealer = true;
             return r;
         }
     }

@@ -47,9 +47,11 @@ SendResult sendToDealer(const store::dealer_database::Item &item);
 // Inserts one row on an open dealer connection.
 SendResult sendOn(data::Connection &dealer, const store::dealer_database::Item &item);
 
-// Retrieving: the company's rows are read first, then each is stored locally and only then
-// deleted at the dealer, matched on all six columns. Rows that are identical in all six are
-// deleted once the last of them is stored, so that a failure never deletes a row not yet copied.
+// Retrieving: the company's rows are read first, then, a batch at a time, stored locally (one
+// transaction) and only then deleted at the dealer, each matched on all six columns, so that no
+// row arrived since the read goes. Rows identical in all six are deleted once the last of them is
+// stored, so that a failure never deletes a row not yet copied; a batch whose deletion failed is
+// kept locally and comes again with the next retrieve.
 struct RetrieveSteps
 {
     std::function<void(int count)> counted;                         // the rows read
@@ -60,7 +62,8 @@ struct RetrieveResult
     SendOutcome outcome = SendOutcome::Sent; // Sent: every row copied and deleted
     int count = -1;                          // the rows read; -1 when they could not be read
     int copied = 0;
-    QString refusal; // DealerRefused: the sentence naming the setting
+    bool keptAtDealer = false; // copied rows the dealer could not delete: they come again
+    QString refusal;           // DealerRefused: the sentence naming the setting
 };
 RetrieveResult RetrieveMessages(const QString &companyId, const RetrieveSteps &steps);
 

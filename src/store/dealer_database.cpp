@@ -67,24 +67,29 @@ QList<UserMessage> userMessagesFor(data::Connection &dealer, const QString &comp
     return out;
 }
 
-int removeUserMessage(data::Connection &dealer, const UserMessage &row)
+int removeUserMessages(data::Connection &dealer, const QList<UserMessage> &rows)
 {
-    const QVariant values[] = {row.companyId, row.header, row.omsg, row.odate, row.rmsg, row.rdate};
-    // Only the shape of the condition depends on the row (which columns are NULL); every value is
-    // bound, as text.
-    QStringList conditions;
+    if (rows.isEmpty()) return 0;
+    // Only the shape of the condition depends on the rows (which columns are NULL); every value
+    // is bound, as text.
+    QStringList matches;
     QVariantList binds;
-    for (int i = 0; i < 6; ++i) {
-        const QLatin1String column(UserMessageColumns[i]);
-        if (values[i].isNull()) {
-            conditions << column + QLatin1String(" IS NULL");
-        } else {
-            conditions << column + QLatin1String(" = ?");
-            binds << values[i].toString();
+    for (const UserMessage &row : rows) {
+        const QVariant values[] = {row.companyId, row.header, row.omsg, row.odate, row.rmsg, row.rdate};
+        QStringList conditions;
+        for (int i = 0; i < 6; ++i) {
+            const QLatin1String column(UserMessageColumns[i]);
+            if (values[i].isNull()) {
+                conditions << column + QLatin1String(" IS NULL");
+            } else {
+                conditions << column + QLatin1String(" = ?");
+                binds << values[i].toString();
+            }
         }
+        matches << QLatin1Char('(') + conditions.join(QLatin1String(" AND ")) + QLatin1Char(')');
     }
     QSqlQuery q = dealer.exec(
-        QStringLiteral("DELETE FROM USRMessage WHERE ") + conditions.join(QLatin1String(" AND ")), binds);
+        QStringLiteral("DELETE FROM USRMessage WHERE ") + matches.join(QLatin1String(" OR ")), binds);
     return q.numRowsAffected();
 }
 

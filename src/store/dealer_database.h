@@ -53,8 +53,8 @@ struct UserMessage
 };
 // The rows for a company (CompanyID compared as text), in the dealer's order.
 QList<UserMessage> userMessagesFor(data::Connection &dealer, const QString &companyId);
-// Deletes the rows equal to this one in all six columns (NULL matching NULL), none other; returns
-// how many went.
-int removeUserMessage(data::Connection &dealer, const UserMessage &row);
+// Deletes the rows equal to one of these in all six columns (NULL matching NULL), in one
+// statement, and none other; returns how many went.
+int removeUserMessages(data::Connection &dealer, const QList<UserMessage> &rows);
 
 } // namespace store::dealer_database

@@ -209,32 +209,44 @@ void tst_dealer_rows::retrieveCopiesThenDeletesExactlyTheRowsRead()
 void tst_dealer_rows::retrieveStoppedPartWayLosesNothing()
 {
     if (!dealerServer()) QSKIP("no dealer test server");
-    addUserMessage({"7", "Same", "a", "d", "NA", "NA"});
-    addUserMessage({"7", "Stop", "b", "d", "NA", "NA"});
-    addUserMessage({"7", "Same", "a", "d", "NA", "NA"});
-    addUserMessage({"7", "Last", "c", "d", "NA", "NA"});
+    // More rows than one batch holds: two identical ones on either side of the batches' border,
+    // and one the dealer refuses to delete in the second batch.
+    {
+        data::Connection dealer = fx->dealerDirect();
+        for (int i = 0; i < 150; ++i) {
+            const QString header = i == 10 || i == 120 ? "Same"
+                                   : i == 130          ? "Stop"
+                                                       : QString("Note %1").arg(i);
+            dealer.exec(
+                "INSERT INTO USRMessage (CompanyID, header, OMsg, Odate, RMsg, RDate) VALUES (?, ?, ?, ?, ?, "
+                "?)",
+                {"7", header, "t", "d", "NA", "NA"});
+        }
+    }
     failAtDealer("USRMessage", "DELETE", "header", "Stop");
 
-    QStringList stored;
-    auto r =
-        dealer_link::RetrieveMessages("7", {{}, [&](const store::messages::Row &m) { stored << m.header; }});
+    int stored = 0;
+    auto r = dealer_link::RetrieveMessages("7", {{}, [&](const store::messages::Row &) { ++stored; }});
     QCOMPARE(r.outcome, dealer_link::SendOutcome::DealerUnreachable);
-    QCOMPARE(r.count, 4);
-    QCOMPARE(r.copied, 2);
-    // The failed row was copied and stays listed; the first "Same" waits for its twin, so the
-    // dealer still holds both.
-    QCOMPARE(stored, (QStringList{"Same", "Stop"}));
-    QCOMPARE(fx->rows("SELECT header FROM Message ORDER BY messageid"),
-             (QList<QStringList>{{"Same"}, {"Stop"}}));
-    QCOMPARE(dealerRows("SELECT header FROM USRMessage ORDER BY header"),
-             (QList<QStringList>{{"Last"}, {"Same"}, {"Same"}, {"Stop"}}));
+    QVERIFY(r.keptAtDealer);
+    QCOMPARE(r.count, 150);
+    QCOMPARE(r.copied, 150);
+    QCOMPARE(stored, 150);
+    QCOMPARE(fx->count("Message"), 150);
+    // The first batch went, but for the "Same" that waited for its twin; the second stays whole.
+    const QList<QStringList> left = dealerRows("SELECT header FROM USRMessage");
+    QCOMPARE(left.size(), 51);
+    QCOMPARE(left.count(QStringList{"Same"}), 2);
+    QVERIFY(left.contains(QStringList{"Stop"}));
+    QVERIFY(!left.contains(QStringList{"Note 99"}));
+    QVERIFY(left.contains(QStringList{"Note 100"}));
 
     // The next retrieve brings them again: copied twice, never lost.
     stopFailing("USRMessage");
     r = dealer_link::RetrieveMessages("7", {});
     QCOMPARE(r.outcome, dealer_link::SendOutcome::Sent);
-    QCOMPARE(r.copied, 4);
-    QCOMPARE(fx->count("Message"), 6);
+    QCOMPARE(r.copied, 51);
+    QCOMPARE(fx->count("Message"), 201);
     QVERIFY(dealerRows("SELECT header FROM USRMessage").isEmpty());
 }
 

@@ -382,12 +382,13 @@ void tst_messages::retrieveStoppedPartWaySaysWhatCame()
     openCentre();
     trigger(centre, "Retrieve");
     QCOMPARE(fx->dialogs.takeTexts(),
-             QStringList{"Only 2 Of 3 Messages Were Retrieved, The Rest Stay With The Dealer..."});
+             QStringList{
+                 "3 Of 3 Messages Were Retrieved, The Dealer Could Not Remove Them All And May Send Some Again..."});
     QCOMPARE(labelText(centre, "Label4"), QString("3"));
-    QCOMPARE(lines(), (QStringList{"d1   First", "d2   Stop"}));
+    QCOMPARE(lines(), (QStringList{"d1   First", "d2   Stop", "d3   Third"}));
     QVERIFY(!control<QWidget>(centre, "ProgressBar1")->isVisible());
     QCOMPARE(dealerRows("SELECT header FROM USRMessage ORDER BY header"),
-             (QList<QStringList>{{"Stop"}, {"Third"}}));
+             (QList<QStringList>{{"First"}, {"Stop"}, {"Third"}}));
 
     fx->useDeadDealerServer();
     trigger(centre, "Retrieve");
