@@ -128,6 +128,13 @@ BENCH_ENTRY(91, bench::Backend::Embedded, "accessory order, 50 lines")
                         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
                 }
                 run.fixture().run(QStringLiteral("DELETE FROM Cost WHERE type = 'Accessory'"));
+                if (run.fixture().count(QStringLiteral("Dealer")) == 0)
+                    run.fixture().addDealer("1", "Bench Dealer");
+                if (run.fixture().count(QStringLiteral("Accessory")) == 0)
+                    run.fixture().run(QStringLiteral(
+                        "INSERT INTO Accessory (name, description, price, type) VALUES ('CLA', 'Car Lighter "
+                        "Adapter', "
+                        "'6.99', 'A'), ('Kid''s Case', 'Leather Carrying Case', '12.49', 'A')"));
                 data::Connection dealer = data::Connection::dealer();
                 dealer.exec(QStringLiteral("DELETE FROM DLRMessage"));
                 cart = ui::openWindow<FrmAccessories>();
@@ -141,8 +148,10 @@ BENCH_ENTRY(91, bench::Backend::Embedded, "accessory order, 50 lines")
                 const bench::Stopwatch sw;
                 QMetaObject::invokeMethod(cart, "Command4_Click", Qt::DirectConnection);
                 const double ms = sw.ms();
-                if (dialogs.takeTexts().value(1) != QLatin1String("Order Has Been Placed, Thank You..."))
-                    bench::fail(QStringLiteral("the order was not placed"));
+                const QStringList texts = dialogs.takeTexts();
+                if (texts.value(1) != QLatin1String("Order Has Been Placed, Thank You..."))
+                    bench::fail(QStringLiteral("the order was not placed: ") +
+                                texts.join(QLatin1String(" / ")));
                 QList<QStringList> stored =
                     run.fixture().rows(QStringLiteral("SELECT phoneid, amount, description FROM Cost WHERE "
                                                       "type = 'Accessory' ORDER BY costid"));
