@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QSqlRecord>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace testsupport;
@@ -416,6 +417,11 @@ void tst_messages::openedAgainOnlyComesToTheFront()
     type(centre, "Text2", "Half typed");
     addMessage({"Later", "x", "d", "NA", "NA"});
     trigger(main, "MessageCenter");
+    QCOMPARE(ui::findWindow<FrmMessages>(), centre);
+    // The toolbar picture runs the same entry.
+    auto *picture = control<QToolButton>(main, "Image1");
+    QVERIFY(picture->isEnabled());
+    QTest::mouseClick(picture, Qt::LeftButton);
     QCOMPARE(ui::findWindow<FrmMessages>(), centre);
     QCOMPARE(control<QLineEdit>(centre, "Text2")->text(), QString("Half typed"));
     QVERIFY(lines().isEmpty());
