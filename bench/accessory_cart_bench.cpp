@@ -121,12 +121,7 @@ BENCH_ENTRY(91, bench::Backend::Embedded, "accessory order, 50 lines")
     const auto row = bench::ratioRow(
         run.paired(
             [&] {
-                if (!main) {
-                    main = ui::openWindow<frmMain>();
-                    bench::showAndSettle(main);
-                    while (main->accId() != run.db.accId)
-                        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-                }
+                if (!main) main = bench::filledMainWindow(run);
                 run.fixture().run(QStringLiteral("DELETE FROM Cost WHERE type = 'Accessory'"));
                 if (run.fixture().count(QStringLiteral("Dealer")) == 0)
                     run.fixture().addDealer("1", "Bench Dealer");

@@ -1,10 +1,23 @@
 #include "dealer_floor.h"
 
+#include "app/frmMain.h"
 #include "data/database.h"
+#include "ui_common/window_registry.h"
+
+#include <QCoreApplication>
 
 #include <QSqlError>
 
 namespace bench {
+
+frmMain *filledMainWindow(Run &run)
+{
+    frmMain *main = ui::openWindow<frmMain>();
+    showAndSettle(main);
+    while (main->accId() != run.db.accId)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return main;
+}
 
 bool useDealerServer(Run &run, Row *skipped)
 {

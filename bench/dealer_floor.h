@@ -11,7 +11,13 @@
 #include <QString>
 #include <QVariant>
 
+class frmMain;
+
 namespace bench {
+
+// The main window shown and filled for the bench company's account, whose context the dealer
+// link's windows read.
+frmMain *filledMainWindow(Run &run);
 
 // Points the fixture at the dealer test server; false (with a row saying so) without one.
 bool useDealerServer(Run &run, Row *skipped);

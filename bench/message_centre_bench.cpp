@@ -106,12 +106,7 @@ BENCH_ENTRY(90, bench::Backend::Embedded, "message centre retrieve, 1,000 messag
     const auto row = bench::ratioRow(
         run.paired(
             [&] {
-                if (!main) {
-                    main = ui::openWindow<frmMain>();
-                    bench::showAndSettle(main);
-                    while (main->coId() != run.db.coId)
-                        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-                }
+                if (!main) main = bench::filledMainWindow(run);
                 if (centre) centre->close();
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                 run.fixture().run(QStringLiteral("DELETE FROM Message"));

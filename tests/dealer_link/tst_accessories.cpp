@@ -35,8 +35,6 @@ private:
     void add(const QString &quantity, int user, int accessory);
     QStringList column(const char *name) { return items(control<QListWidget>(cart, name)); }
     QString comboText(const char *name) { return control<QComboBox>(cart, name)->currentText(); }
-    void pick(const char *listName, int row);
-    QList<QStringList> dealerRows(const QString &sql);
 
     QString co, acc, beta, betaAcc, ann, bob, cy;
     frmMain *main = nullptr;
@@ -81,28 +79,6 @@ void tst_accessories::add(const QString &quantity, int user, int accessory)
     if (user >= 0) choose(cart, "Combo1", user);
     if (accessory >= 0) choose(cart, "Combo2", accessory);
     click(cart, "Command1");
-}
-
-void tst_accessories::pick(const char *listName, int row)
-{
-    auto *list = control<QListWidget>(cart, listName);
-    QVERIFY(list && row < list->count());
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
-    QCOMPARE(list->currentRow(), row);
-}
-
-QList<QStringList> tst_accessories::dealerRows(const QString &sql)
-{
-    data::Connection dealer = fx->dealerDirect();
-    QSqlQuery q = dealer.exec(sql);
-    QList<QStringList> out;
-    while (q.next()) {
-        QStringList row;
-        for (int i = 0; i < q.record().count(); ++i)
-            row << q.value(i).toString();
-        out << row;
-    }
-    return out;
 }
 
 void tst_accessories::opensWithTheContextAndBothPickers()
@@ -242,12 +218,12 @@ void tst_accessories::figuresAfterAddsAndDeletes()
 
     // Only a line chosen in the "Ordr" column is deleted.
     click(cart, "Command2");
-    pick("List2", 1);
+    pickRow(cart, "List2", 1);
     click(cart, "Command2");
     QCOMPARE(fx->dialogs.takeTexts(),
              (QStringList{"Please select an order line...", "Please select an order line..."}));
     QCOMPARE(column("List6").size(), 3);
-    pick("List6", 1);
+    pickRow(cart, "List6", 1);
     click(cart, "Command2");
     QCOMPARE(column("List6"), (QStringList{"1", "2"}));
     QCOMPARE(column("List1"), (QStringList{"Ann", "Cy"}));
@@ -257,7 +233,7 @@ void tst_accessories::figuresAfterAddsAndDeletes()
     QCOMPARE(labelText(cart, "Label14"), QString("$1,502.00"));
     QCOMPARE(labelText(cart, "Label11"), QString("$163.98"));
     for (int i = 0; i < 2; ++i) {
-        pick("List6", 0);
+        pickRow(cart, "List6", 0);
         click(cart, "Command2");
     }
     QVERIFY(column("List5").isEmpty());
@@ -298,9 +274,10 @@ void tst_accessories::placeOrderChargesEachLineAndSendsOneRow()
                  "ORDER BY costid"),
         (QList<QStringList>{{ann, co, acc, "6", "2026", "13.98", "Accessory", "2 x CLA - A"},
                             {bob, co, acc, "6", "2026", "0.10", "Accessory", "1 x Kid's Clip - A"}}));
-    QCOMPARE(dealerRows("SELECT CompanyID, DealerID, Type, Header, Omsg, Odate, RMsg, Rdate FROM DLRMessage"),
-             (QList<QStringList>{{co, "D-7", "A", "Accessory Order", "2,CLA,A,V60;1,Kids Clip,A,K9;",
-                                  "6/15/26 10:00:00 AM", "NA", "NA"}}));
+    QCOMPARE(
+        fx->dealerRows("SELECT CompanyID, DealerID, Type, Header, Omsg, Odate, RMsg, Rdate FROM DLRMessage"),
+        (QList<QStringList>{{co, "D-7", "A", "Accessory Order", "2,CLA,A,V60;1,Kids Clip,A,K9;",
+                             "6/15/26 10:00:00 AM", "NA", "NA"}}));
 
     // The next cart starts empty under the context of its own opening.
     openCart();
@@ -336,7 +313,7 @@ void tst_accessories::orderFailuresKeepTheCart()
     QCOMPARE(fx->dialogs.takeTexts().value(1),
              QString("User Bob O'Hara No Longer Exists, Please Delete That Line..."));
 
-    pick("List6", 1);
+    pickRow(cart, "List6", 1);
     click(cart, "Command2");
     fx->useDeadDealerServer();
     fx->dialogs.answerYes();

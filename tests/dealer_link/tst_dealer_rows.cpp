@@ -30,9 +30,6 @@ private slots:
     void orderWithTheDealerDownStoresNoCost();
 
 private:
-    bool dealerServer();
-    QList<QStringList> dealerRows(const QString &sql);
-    void addUserMessage(const QVariantList &values);
     // Makes the dealer's server fail a statement on a table (a delete or an insert) for rows whose
     // column holds the value, as a dealer that stops part-way would.
     void failAtDealer(const QString &table, const QString &operation, const QString &column,
@@ -40,38 +37,6 @@ private:
     void stopFailing(const QString &table);
     dealer_link::Order twoLineOrder();
 };
-
-bool tst_dealer_rows::dealerServer()
-{
-    QString why;
-    if (!fx->useDealerServer(&why)) {
-        qInfo("%s", qPrintable(why));
-        return false;
-    }
-    return true;
-}
-
-QList<QStringList> tst_dealer_rows::dealerRows(const QString &sql)
-{
-    data::Connection dealer = fx->dealerDirect();
-    QSqlQuery q = dealer.exec(sql);
-    QList<QStringList> out;
-    while (q.next()) {
-        QStringList row;
-        for (int i = 0; i < q.record().count(); ++i)
-            row << (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
-        out << row;
-    }
-    return out;
-}
-
-void tst_dealer_rows::addUserMessage(const QVariantList &values)
-{
-    data::Connection dealer = fx->dealerDirect();
-    dealer.exec(
-        "INSERT INTO USRMessage (CompanyID, header, OMsg, Odate, RMsg, RDate) VALUES (?, ?, ?, ?, ?, ?)",
-        values);
-}
 
 void tst_dealer_rows::failAtDealer(const QString &table, const QString &operation, const QString &column,
                                    const QString &value)
@@ -140,7 +105,8 @@ void tst_dealer_rows::rowFormsReachTheDealerColumnByColumn()
     QFETCH(int, form);
     QFETCH(QDateTime, now);
     QFETCH(QStringList, row);
-    if (!dealerServer()) QSKIP("no dealer test server");
+    QString why;
+    if (!fx->useDealerServer(&why)) QSKIP(qPrintable(why));
     fx->setNow(now);
     const QString date = data::clock::generalDateText(data::clock::now());
     // A message the dealer started, and the dealer's reply to one of ours: the quoted dates go
@@ -168,19 +134,22 @@ void tst_dealer_rows::rowFormsReachTheDealerColumnByColumn()
         break;
     }
     QCOMPARE(dealer_link::sendToDealer(item).outcome, dealer_link::SendOutcome::Sent);
-    QCOMPARE(dealerRows("SELECT CompanyID, DealerID, Type, Header, Omsg, Odate, RMsg, Rdate FROM DLRMessage"),
-             QList<QStringList>{row});
+    QCOMPARE(
+        fx->dealerRows("SELECT CompanyID, DealerID, Type, Header, Omsg, Odate, RMsg, Rdate FROM DLRMessage"),
+        QList<QStringList>{row});
 }
 
 void tst_dealer_rows::retrieveCopiesThenDeletesExactlyTheRowsRead()
 {
-    if (!dealerServer()) QSKIP("no dealer test server");
+    QString why;
+    if (!fx->useDealerServer(&why)) QSKIP(qPrintable(why));
     fx->run("INSERT INTO Message (header, OMsg, ODate, RMsg, RDate) VALUES ('Older', 'x', 'd', 'NA', 'NA')");
-    addUserMessage({"7", "  Twice ", " same ", "6/1/26", "NA", "NA"});
-    addUserMessage({"70", "Another company", "b", "6/1/26", "NA", "NA"});
-    addUserMessage({"7", "  Twice ", " same ", "6/1/26", "NA", "NA"});
-    addUserMessage({"7", QVariant(QMetaType(QMetaType::QString)), "no header", "6/2/26", "Sure", "6/3/26"});
-    addUserMessage({"7", "Not quite twice", " same ", "6/1/26", "NA", "NA"});
+    fx->addUserMessage({"7", "  Twice ", " same ", "6/1/26", "NA", "NA"});
+    fx->addUserMessage({"70", "Another company", "b", "6/1/26", "NA", "NA"});
+    fx->addUserMessage({"7", "  Twice ", " same ", "6/1/26", "NA", "NA"});
+    fx->addUserMessage(
+        {"7", QVariant(QMetaType(QMetaType::QString)), "no header", "6/2/26", "Sure", "6/3/26"});
+    fx->addUserMessage({"7", "Not quite twice", " same ", "6/1/26", "NA", "NA"});
 
     QList<int> counted;
     QStringList stored;
@@ -197,7 +166,7 @@ void tst_dealer_rows::retrieveCopiesThenDeletesExactlyTheRowsRead()
                                  {"Twice", "same", "6/1/26", "NA", "NA"},
                                  {"", "no header", "6/2/26", "Sure", "6/3/26"},
                                  {"Not quite twice", "same", "6/1/26", "NA", "NA"}}));
-    QCOMPARE(dealerRows("SELECT CompanyID, header FROM USRMessage"),
+    QCOMPARE(fx->dealerRows("SELECT CompanyID, header FROM USRMessage"),
              (QList<QStringList>{{"70", "Another company"}}));
 
     // Nothing left for the company: the count is 0 and nothing changes.
@@ -208,7 +177,8 @@ void tst_dealer_rows::retrieveCopiesThenDeletesExactlyTheRowsRead()
 
 void tst_dealer_rows::retrieveStoppedPartWayLosesNothing()
 {
-    if (!dealerServer()) QSKIP("no dealer test server");
+    QString why;
+    if (!fx->useDealerServer(&why)) QSKIP(qPrintable(why));
     // More rows than one batch holds: two identical ones on either side of the batches' border,
     // and one the dealer refuses to delete in the second batch.
     {
@@ -234,7 +204,7 @@ void tst_dealer_rows::retrieveStoppedPartWayLosesNothing()
     QCOMPARE(stored, 150);
     QCOMPARE(fx->count("Message"), 150);
     // The first batch went, but for the "Same" that waited for its twin; the second stays whole.
-    const QList<QStringList> left = dealerRows("SELECT header FROM USRMessage");
+    const QList<QStringList> left = fx->dealerRows("SELECT header FROM USRMessage");
     QCOMPARE(left.size(), 51);
     QCOMPARE(left.count(QStringList{"Same"}), 2);
     QVERIFY(left.contains(QStringList{"Stop"}));
@@ -247,7 +217,7 @@ void tst_dealer_rows::retrieveStoppedPartWayLosesNothing()
     QCOMPARE(r.outcome, dealer_link::SendOutcome::Sent);
     QCOMPARE(r.copied, 51);
     QCOMPARE(fx->count("Message"), 201);
-    QVERIFY(dealerRows("SELECT header FROM USRMessage").isEmpty());
+    QVERIFY(fx->dealerRows("SELECT header FROM USRMessage").isEmpty());
 }
 
 void tst_dealer_rows::retrieveWithTheDealerDownCopiesNothing()
@@ -314,14 +284,15 @@ dealer_link::Order tst_dealer_rows::twoLineOrder()
 
 void tst_dealer_rows::orderIsAllOrNothing()
 {
-    if (!dealerServer()) QSKIP("no dealer test server");
+    QString why;
+    if (!fx->useDealerServer(&why)) QSKIP(qPrintable(why));
     const dealer_link::Order order = twoLineOrder();
 
     // The dealer refuses the row: no cost is kept.
     failAtDealer("DLRMessage", "INSERT", "Type", "A");
     QCOMPARE(dealer_link::PlaceOrder(order).outcome, dealer_link::OrderOutcome::NotPlaced);
     QCOMPARE(fx->count("Cost"), 0);
-    QVERIFY(dealerRows("SELECT Type FROM DLRMessage").isEmpty());
+    QVERIFY(fx->dealerRows("SELECT Type FROM DLRMessage").isEmpty());
 
     // Placed again: one set of rows.
     stopFailing("DLRMessage");
@@ -334,7 +305,7 @@ void tst_dealer_rows::orderIsAllOrNothing()
             {ann, order.coId, order.accId, "6", "2026", "13.98", "Accessory", "2 x CLA - A"},
             {bob, order.coId, order.accId, "6", "2026", "6.99", "Accessory", "1 x Bob's Case - Leather"}}));
     QCOMPARE(
-        dealerRows("SELECT CompanyID, DealerID, Type, Header, Omsg, Odate, RMsg, Rdate FROM DLRMessage"),
+        fx->dealerRows("SELECT CompanyID, DealerID, Type, Header, Omsg, Odate, RMsg, Rdate FROM DLRMessage"),
         (QList<QStringList>{{order.coId, "D-1", "A", "Accessory Order", "2,CLA,A,V60;1,Bobs Case,Leather,K9;",
                              "6/15/26 10:00:00 AM", "NA", "NA"}}));
 
@@ -344,7 +315,7 @@ void tst_dealer_rows::orderIsAllOrNothing()
     QCOMPARE(r.outcome, dealer_link::OrderOutcome::PhoneGone);
     QCOMPARE(r.alias, QString("Bob"));
     QCOMPARE(fx->count("Cost"), 2);
-    QCOMPARE(dealerRows("SELECT Type FROM DLRMessage").size(), 1);
+    QCOMPARE(fx->dealerRows("SELECT Type FROM DLRMessage").size(), 1);
 }
 
 void tst_dealer_rows::orderWithTheDealerDownStoresNoCost()

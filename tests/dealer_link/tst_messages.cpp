@@ -39,12 +39,8 @@ private:
     }
     void openMain();
     void openCentre();
-    bool dealerServer();
     void addMessage(const QStringList &values);
-    void addUserMessage(const QVariantList &values);
-    void pick(int row);
     QStringList lines() { return items(control<QListWidget>(centre, "List1")); }
-    QList<QStringList> dealerRows(const QString &sql);
 
     QString co, beta;
     frmMain *main = nullptr;
@@ -57,16 +53,6 @@ void tst_messages::prepare()
     fx->addAccount(co, "555-1");
     beta = fx->addCompany("Beta");
     fx->addAccount(beta, "B-1");
-}
-
-bool tst_messages::dealerServer()
-{
-    QString why;
-    if (!fx->useDealerServer(&why)) {
-        qInfo("%s", qPrintable(why));
-        return false;
-    }
-    return true;
 }
 
 void tst_messages::openMain()
@@ -87,36 +73,6 @@ void tst_messages::addMessage(const QStringList &v)
 {
     fx->run("INSERT INTO Message (header, OMsg, ODate, RMsg, RDate) VALUES (?, ?, ?, ?, ?)",
             {v[0], v[1], v[2], v[3], v[4]});
-}
-
-void tst_messages::addUserMessage(const QVariantList &values)
-{
-    data::Connection dealer = fx->dealerDirect();
-    dealer.exec(
-        "INSERT INTO USRMessage (CompanyID, header, OMsg, Odate, RMsg, RDate) VALUES (?, ?, ?, ?, ?, ?)",
-        values);
-}
-
-void tst_messages::pick(int row)
-{
-    auto *list = control<QListWidget>(centre, "List1");
-    QVERIFY(list && row < list->count());
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
-    QCOMPARE(list->currentRow(), row);
-}
-
-QList<QStringList> tst_messages::dealerRows(const QString &sql)
-{
-    data::Connection dealer = fx->dealerDirect();
-    QSqlQuery q = dealer.exec(sql);
-    QList<QStringList> out;
-    while (q.next()) {
-        QStringList row;
-        for (int i = 0; i < q.record().count(); ++i)
-            row << q.value(i).toString();
-        out << row;
-    }
-    return out;
 }
 
 void tst_messages::opensWithTheDateAndEveryCompanysMessages()
@@ -153,9 +109,9 @@ void tst_messages::readShowsBothLayouts()
     addMessage({"RE:Billing", "Why so high?", "6/2/26 8:00:00 AM", "Fixed it", "6/3/26 4:00:00 PM"});
     openMain();
     openCentre();
-    pick(0);
+    pickRow(centre, "List1", 0);
     click(centre, "Command2");
-    pick(1);
+    pickRow(centre, "List1", 1);
     auto *list = control<QListWidget>(centre, "List1");
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
     QCOMPARE(fx->dialogs.takeTexts(),
@@ -172,7 +128,7 @@ void tst_messages::deleteAsksThenRebuildsTheList()
     addMessage({"Two", "b", "d2", "NA", "NA"});
     openMain();
     openCentre();
-    pick(0);
+    pickRow(centre, "List1", 0);
     fx->dialogs.answerNo();
     click(centre, "Command3");
     const auto asked = fx->dialogs.take();
@@ -197,7 +153,8 @@ void tst_messages::deleteAsksThenRebuildsTheList()
 
 void tst_messages::sendsTheBoxesAndEmptiesThem()
 {
-    if (!dealerServer()) QSKIP("no dealer test server");
+    QString why;
+    if (!fx->useDealerServer(&why)) QSKIP(qPrintable(why));
     fx->addDealer("D-7", "First");
     fx->addDealer("D-8", "Second");
     openMain();
@@ -215,14 +172,14 @@ void tst_messages::sendsTheBoxesAndEmptiesThem()
     QCOMPARE(control<QLineEdit>(centre, "Text2")->text(), QString());
     QCOMPARE(control<QPlainTextEdit>(centre, "Text1")->toPlainText(), QString());
     QCOMPARE(
-        dealerRows("SELECT CompanyID, DealerID, Type, Header, Omsg, Odate, RMsg, Rdate FROM DLRMessage"),
+        fx->dealerRows("SELECT CompanyID, DealerID, Type, Header, Omsg, Odate, RMsg, Rdate FROM DLRMessage"),
         (QList<QStringList>{{co, "D-7", "M", "Dont wait", "Its late", "6/15/26 10:00:00 AM", "NA", "NA"}}));
     QVERIFY(lines().isEmpty());
 
     // Empty boxes go as they are.
     click(centre, "Command1");
     QCOMPARE(fx->dialogs.takeTexts(), QStringList{"Message Sent!"});
-    QCOMPARE(dealerRows("SELECT Header, Omsg FROM DLRMessage WHERE Header = ''"),
+    QCOMPARE(fx->dealerRows("SELECT Header, Omsg FROM DLRMessage WHERE Header = ''"),
              (QList<QStringList>{{"", ""}}));
 }
 
@@ -249,30 +206,32 @@ void tst_messages::sendThatCannotReachTheDealerKeepsTheBoxes()
 
 void tst_messages::actionsWithTheMainWindowClosedAreRefused()
 {
-    if (!dealerServer()) QSKIP("no dealer test server");
+    QString why;
+    if (!fx->useDealerServer(&why)) QSKIP(qPrintable(why));
     fx->addDealer("1", "Dealer");
     addMessage({"One", "a", "d1", "NA", "NA"});
-    addUserMessage({co, "Waiting", "x", "d", "NA", "NA"});
+    fx->addUserMessage({co, "Waiting", "x", "d", "NA", "NA"});
     openMain();
     openCentre();
     main->close();
     QTRY_VERIFY(!ui::mainWindowShown());
     type(centre, "Text2", "Subject");
     click(centre, "Command1");
-    pick(0);
+    pickRow(centre, "List1", 0);
     click(centre, "Command5");
     trigger(centre, "Retrieve");
     QCOMPARE(fx->dialogs.takeTexts(), QStringList(3, "Please Open The Main Window First..."));
     QVERIFY(!control<QWidget>(centre, "ProgressBar1")->isVisible());
     QCOMPARE(control<QLineEdit>(centre, "Text2")->text(), QString("Subject"));
-    QVERIFY(dealerRows("SELECT Type FROM DLRMessage").isEmpty());
-    QCOMPARE(dealerRows("SELECT header FROM USRMessage"), (QList<QStringList>{{"Waiting"}}));
+    QVERIFY(fx->dealerRows("SELECT Type FROM DLRMessage").isEmpty());
+    QCOMPARE(fx->dealerRows("SELECT header FROM USRMessage"), (QList<QStringList>{{"Waiting"}}));
     QCOMPARE(fx->count("Message"), 1);
 }
 
 void tst_messages::repliesToBothKindsUnderTheCurrentCompany()
 {
-    if (!dealerServer()) QSKIP("no dealer test server");
+    QString why;
+    if (!fx->useDealerServer(&why)) QSKIP(qPrintable(why));
     fx->addDealer("D-7", "First");
     addMessage({"Dealer's news", "New phone's in", "6/1/26 9:05:00 AM", "NA", "NA"});
     addMessage(
@@ -283,10 +242,10 @@ void tst_messages::repliesToBothKindsUnderTheCurrentCompany()
     choose(main, "Combo1", 1);
     QCOMPARE(main->coId(), beta);
 
-    pick(0);
+    pickRow(centre, "List1", 0);
     fx->dialogs.answerInput(QString("We'll take two"));
     click(centre, "Command5");
-    pick(1);
+    pickRow(centre, "List1", 1);
     fx->dialogs.answerInput(QString("Thanks"));
     click(centre, "Command5");
     // Cancelled, or left empty: nothing goes.
@@ -304,11 +263,12 @@ void tst_messages::repliesToBothKindsUnderTheCurrentCompany()
     QCOMPARE(boxes.at(3).text, QString("Reply Sent!"));
     QCOMPARE(boxes.at(4).kind, QString("input"));
     QCOMPARE(boxes.at(5).kind, QString("input"));
-    QCOMPARE(dealerRows("SELECT CompanyID, DealerID, Type, Header, Omsg, Odate, RMsg, Rdate FROM DLRMessage"),
-             (QList<QStringList>{{beta, "D-7", "M", "RE:Dealers news", "New phones in", "6/1/26 9:05:00 AM",
-                                  "Well take two", "6/15/26 10:00:00 AM"},
-                                 {beta, "D-7", "M", "RE:Our question", "Tuesdays fine", "6/2/26 3:00:00 PM",
-                                  "Thanks", "6/15/26 10:00:00 AM"}}));
+    QCOMPARE(
+        fx->dealerRows("SELECT CompanyID, DealerID, Type, Header, Omsg, Odate, RMsg, Rdate FROM DLRMessage"),
+        (QList<QStringList>{{beta, "D-7", "M", "RE:Dealers news", "New phones in", "6/1/26 9:05:00 AM",
+                             "Well take two", "6/15/26 10:00:00 AM"},
+                            {beta, "D-7", "M", "RE:Our question", "Tuesdays fine", "6/2/26 3:00:00 PM",
+                             "Thanks", "6/15/26 10:00:00 AM"}}));
     QCOMPARE(lines().size(), 2);
 
     // A dealer that cannot be reached stops the reply before its question.
@@ -319,7 +279,8 @@ void tst_messages::repliesToBothKindsUnderTheCurrentCompany()
 
 void tst_messages::retrieveCountsAndAppends()
 {
-    if (!dealerServer()) QSKIP("no dealer test server");
+    QString why;
+    if (!fx->useDealerServer(&why)) QSKIP(qPrintable(why));
     addMessage({"Kept", "k", "d0", "NA", "NA"});
     {
         data::Connection dealer = fx->dealerDirect();
@@ -355,7 +316,7 @@ void tst_messages::retrieveCountsAndAppends()
     QVERIFY(seen.size() >= 99);
     QVERIFY(std::is_sorted(seen.begin(), seen.end()));
     QCOMPARE(seen.last(), 100);
-    QCOMPARE(dealerRows("SELECT CompanyID FROM USRMessage"), (QList<QStringList>{{beta}}));
+    QCOMPARE(fx->dealerRows("SELECT CompanyID FROM USRMessage"), (QList<QStringList>{{beta}}));
 
     // Nothing more for the company: the count goes to 0, the list stays.
     trigger(centre, "Retrieve");
@@ -366,10 +327,11 @@ void tst_messages::retrieveCountsAndAppends()
 
 void tst_messages::retrieveStoppedPartWaySaysWhatCame()
 {
-    if (!dealerServer()) QSKIP("no dealer test server");
-    addUserMessage({co, "First", "a", "d1", "NA", "NA"});
-    addUserMessage({co, "Stop", "b", "d2", "NA", "NA"});
-    addUserMessage({co, "Third", "c", "d3", "NA", "NA"});
+    QString why;
+    if (!fx->useDealerServer(&why)) QSKIP(qPrintable(why));
+    fx->addUserMessage({co, "First", "a", "d1", "NA", "NA"});
+    fx->addUserMessage({co, "Stop", "b", "d2", "NA", "NA"});
+    fx->addUserMessage({co, "Third", "c", "d3", "NA", "NA"});
     {
         data::Connection dealer = fx->dealerDirect();
         dealer.exec(
@@ -382,13 +344,12 @@ void tst_messages::retrieveStoppedPartWaySaysWhatCame()
     openMain();
     openCentre();
     trigger(centre, "Retrieve");
-    QCOMPARE(fx->dialogs.takeTexts(),
-             QStringList{
-                 "3 Of 3 Messages Were Retrieved, The Dealer Could Not Remove Them All And May Send Some Again..."});
+    QCOMPARE(fx->dialogs.takeTexts(), QStringList{"3 Of 3 Messages Were Retrieved, The Dealer Could Not "
+                                                  "Remove Them All And May Send Some Again..."});
     QCOMPARE(labelText(centre, "Label4"), QString("3"));
     QCOMPARE(lines(), (QStringList{"d1   First", "d2   Stop", "d3   Third"}));
     QVERIFY(!control<QWidget>(centre, "ProgressBar1")->isVisible());
-    QCOMPARE(dealerRows("SELECT header FROM USRMessage ORDER BY header"),
+    QCOMPARE(fx->dealerRows("SELECT header FROM USRMessage ORDER BY header"),
              (QList<QStringList>{{"First"}, {"Stop"}, {"Third"}}));
 
     fx->useDeadDealerServer();
