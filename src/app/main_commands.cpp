@@ -3,6 +3,8 @@
 #include "app/DlrInfo.h"
 #include "app/PrgrmInfo.h"
 #include "dealer_link/UpdateInfo.h"
+#include "dealer_link/FrmAccessories.h"
+#include "dealer_link/FrmMessages.h"
 #include "monthly/Expense.h"
 #include "monthly/MoUpdate.h"
 #include "monthly/Repairs.h"
@@ -38,6 +40,8 @@ const QList<Command> &openingCommands()
         {"DlrInformation", Guard::None, &showOnly<DlrInfo>},
         {"DealerInformation", Guard::None, &showOnly<PrgrmInfo>},
         {"UserSummary", Guard::SelectedUser, [](C c) { IndvSummary::openFor(c); }},
+        {"BuyAccessories", Guard::None, &showOnly<FrmAccessories>},
+        {"MessageCenter", Guard::None, &showOnly<FrmMessages>},
         {"UserUsageData", Guard::SelectedUser, [](C c) { PreUsrUsgDt::openFor(c); }},
         {"GroupUsageData", Guard::None, [](C c) { PreGrpUsgDt::openFor(c); }},
         {"OptionsUpdate", Guard::None, [](C c) { UpdateInfo::openFor(c); }},
