@@ -2,6 +2,8 @@
 
 #include "app/DlrInfo.h"
 #include "app/PrgrmInfo.h"
+#include "expense_reports/ExpReportWiz.h"
+#include "expense_reports/GrpReportWiz.h"
 #include "monthly/Expense.h"
 #include "monthly/MoUpdate.h"
 #include "monthly/Repairs.h"
@@ -33,6 +35,8 @@ const QList<Command> &openingCommands()
         {"Terminology", Guard::None, &showOnly<FrmTerminology>},
         {"DlrInformation", Guard::None, &showOnly<DlrInfo>},
         {"DealerInformation", Guard::None, &showOnly<PrgrmInfo>},
+        {"ExpenseGroup", Guard::None, [](C c) { GrpReportWiz::openFor(c); }},
+        {"UserExpense", Guard::SelectedUser, [](C c) { ExpReportWiz::openFor(c); }},
     };
     return all;
 }

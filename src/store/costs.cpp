@@ -68,4 +68,93 @@ void removeFor(data::Connection &c, const phones::Selection &phones)
     c.exec(QStringLiteral("DELETE FROM Cost WHERE ") + phones.refersTo(), {phones.bind()});
 }
 
+namespace {
+
+QList<Charge> charges(QSqlQuery &q)
+{
+    QList<Charge> out;
+    while (q.next())
+        out << Charge{data::text(q, QStringLiteral("phoneid")), data::text(q, QStringLiteral("month")),
+                      data::text(q, QStringLiteral("year")), data::text(q, QStringLiteral("amount")),
+                      data::text(q, QStringLiteral("type"))};
+    return out;
+}
+
+const char *const ChargeColumns = "phoneid, month, year, amount, type";
+
+// A text of four digits not starting with 0: what LeadingNumber reads as that very number.
+const char *const PlainYear = "(LENGTH(year) = 4 AND SUBSTR(year, 1, 1) BETWEEN '1' AND '9' AND "
+                              "REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE("
+                              "REPLACE(year, '0', ''), '1', ''), '2', ''), '3', ''), '4', ''), '5', ''), "
+                              "'6', ''), '7', ''), '8', ''), '9', '') = '')";
+
+QString ownerCondition(Owner owner, QVariantList &binds, const QString &id)
+{
+    if (owner == Owner::None) return QString();
+    binds << id;
+    switch (owner) {
+    case Owner::Company:
+        return QStringLiteral(" AND companyid = ?");
+    case Owner::Account:
+        return QStringLiteral(" AND accountid = ?");
+    default:
+        return QStringLiteral(" AND phoneid = ?");
+    }
+}
+
+QString ofFiveTypes(QVariantList &binds)
+{
+    binds << types::Accessory << types::Phone << types::Repair << types::Service << types::Other;
+    return QStringLiteral(" AND type IN (?, ?, ?, ?, ?)");
+}
+
+} // namespace
+
+QList<Charge> ofPhone(data::Connection &c, const QString &phoneId)
+{
+    QSqlQuery q = c.exec(QStringLiteral("SELECT %1 FROM Cost WHERE phoneid = ?").arg(QLatin1String(ChargeColumns)),
+                         {phoneId});
+    return charges(q);
+}
+
+QList<Charge> ofScopeMaybeInYear(data::Connection &c, phones::ScopeKind kind, const QString &id, double year)
+{
+    // A plain four-digit year reads as its own number, so only the one of `year` can match.
+    const bool plain = year >= 1000 && year <= 9999 && year == double(qint64(year));
+    QVariantList binds{plain ? QString::number(qint64(year)) : QString()};
+    QString sql = QStringLiteral("SELECT %1 FROM Cost WHERE (year = ? OR year IS NULL OR NOT %2)")
+                      .arg(QLatin1String(ChargeColumns), QLatin1String(PlainYear));
+    if (kind != phones::ScopeKind::All) {
+        sql += kind == phones::ScopeKind::Company
+                   ? QStringLiteral(" AND phoneid IN (SELECT CAST(phoneid AS TEXT) FROM Phone WHERE companyid = ?)")
+                   : QStringLiteral(" AND phoneid IN (SELECT CAST(phoneid AS TEXT) FROM Phone WHERE accountid = ?)");
+        binds << id;
+    }
+    QSqlQuery q = c.exec(sql, binds);
+    return charges(q);
+}
+
+QList<Charge> ofTypesInPeriod(data::Connection &c, Owner owner, const QString &id, const QString &year,
+                              const std::optional<QString> &month)
+{
+    QVariantList binds{year};
+    QString sql = QStringLiteral("SELECT %1 FROM Cost WHERE year = ?").arg(QLatin1String(ChargeColumns));
+    if (month) {
+        sql += QStringLiteral(" AND month = ?");
+        binds << *month;
+    }
+    sql += ownerCondition(owner, binds, id) + ofFiveTypes(binds) + QStringLiteral(" ORDER BY type");
+    QSqlQuery q = c.exec(sql, binds);
+    return charges(q);
+}
+
+QList<Charge> ofTypesInYear(data::Connection &c, Owner owner, const QString &id, const QString &year)
+{
+    QVariantList binds{year};
+    QString sql = QStringLiteral("SELECT %1 FROM Cost WHERE year = ?").arg(QLatin1String(ChargeColumns));
+    sql += ownerCondition(owner, binds, id) + ofFiveTypes(binds) + QStringLiteral(" ORDER BY month DESC");
+    QSqlQuery q = c.exec(sql, binds);
+    return charges(q);
+}
+
 } // namespace store::costs
