@@ -41,7 +41,8 @@ ExpnsChrt *ExpnsChrt::openFor(const expense::Selection &selection)
     w->ui->tl->setText(expense::shareChartScopeTitle(selection));
     w->ui->GroupID->setText(QString::number(selection.scopePosition));
     w->ui->id->setText(selection.scope.id);
-    w->ui->MSChart1->setTitle(expense::shareChartTitle(w->ui->mnth->text(), selection.year, w->ui->tl->text()));
+    w->ui->MSChart1->setTitle(
+        expense::shareChartTitle(w->ui->mnth->text(), selection.year, w->ui->tl->text()));
     ui::bringToFront(w);
     return w;
 }

@@ -53,10 +53,24 @@ void showReport(const DataReportView &v, const DataReport &r)
         v.lists.at(i)->setVisible(column.shown);
     }
 
-    // Twips as the design's font measured them (8-point type, 6 pixels a character, 13 a row),
-    // scaled to the font in use, so every figure and head fits as it did.
+    // Twips as the design's font measured them (8-point type, 13 pixels a row), made wider where
+    // a head or a figure would not show whole, so every column keeps its place beside the others.
     const QFontMetricsF fm(v.lists.first()->font());
-    const double across = qMax(1.0, fm.averageCharWidth() / 6.0) / 15.0;
+    double across = qMax(1.0, fm.averageCharWidth() / 6.0);
+    const int margins = 2 * v.lists.first()->frameWidth() + 8;
+    for (int i = 0; i < 6; ++i) {
+        if (!r.columns.at(i).shown) continue;
+        const Column &c = kColumns[i];
+        const int listWidth = r.byType && i == 1 ? kColumns[0].listWidth : c.listWidth;
+        const int headWidth = !r.byType && i == 3 ? kColumns[4].left - c.left : c.headWidth;
+        double widest = 0;
+        for (const QString &row : r.columns.at(i).rows)
+            widest = qMax(widest, fm.horizontalAdvance(row));
+        across = qMax(across, (widest + margins) * 15.0 / listWidth);
+        const QFontMetricsF head(v.heads.at(i)->font());
+        across = qMax(across, (head.horizontalAdvance(r.columns.at(i).head) + 2) * 15.0 / headWidth);
+    }
+    across /= 15.0;
     const int rowHeight = qMax(v.lists.first()->sizeHintForRow(0), int(fm.height()) + 2);
     const double down = qMax(1.0, rowHeight / 13.0) / 15.0;
     auto x = [&](int twips) { return int(twips * across + 0.5); };
@@ -64,17 +78,21 @@ void showReport(const DataReportView &v, const DataReport &r)
     const int frame = 2 * v.lists.first()->frameWidth();
     const int listHeight = qMax(y(kListHeight), kTwelveRows * rowHeight + frame);
 
-    v.title->setGeometry(x(kTitleLeft), y(kTitleTop), x(kTitleWidth), y(kHeadTop - kTitleTop));
+    const QFontMetricsF titleFont(v.title->font());
+    v.title->setGeometry(x(kTitleLeft), y(kTitleTop),
+                         qMax(x(kTitleWidth), int(titleFont.horizontalAdvance(r.title)) + 4),
+                         y(kHeadTop - kTitleTop));
     for (int i = 0; i < 6; ++i) {
         const Column &c = kColumns[i];
-        int listWidth = c.listWidth;
-        int headWidth = c.headWidth;
-        if (r.byType && i == 1) listWidth = kColumns[0].listWidth; // the amounts as wide as the types
-        if (!r.byType && i == 3) headWidth = c.listWidth;           // so the next head stays readable
+        // The amounts as wide as the types; by month column 4's head ends where the next begins, so
+        // that both stay readable.
+        const int listWidth = r.byType && i == 1 ? kColumns[0].listWidth : c.listWidth;
+        const int headWidth = !r.byType && i == 3 ? kColumns[4].left - c.left : c.headWidth;
         v.heads.at(i)->setGeometry(x(c.left), y(kHeadTop), x(headWidth), y(kListTop - kHeadTop));
         v.lists.at(i)->setGeometry(x(c.left), y(kListTop), x(listWidth), listHeight);
     }
-    v.area->setMinimumSize(x(kAreaWidth), qMax(y(kAreaHeight), y(kListTop) + listHeight + y(120)));
+    v.area->setMinimumSize(qMax(x(kAreaWidth), v.title->geometry().right() + x(150)),
+                           qMax(y(kAreaHeight), y(kListTop) + listHeight + y(120)));
 }
 
 } // namespace expense

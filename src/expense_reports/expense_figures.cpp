@@ -43,7 +43,8 @@ struct TypeName
 const QList<TypeName> &fiveTypes()
 {
     static const QList<TypeName> all = {
-        {types::Accessory, QStringLiteral("Accessory"), QStringLiteral("Access."), QStringLiteral("Accessory")},
+        {types::Accessory, QStringLiteral("Accessory"), QStringLiteral("Access."),
+         QStringLiteral("Accessory")},
         {types::Phone, QStringLiteral("Phone"), QStringLiteral("Phone"), QStringLiteral("Phone")},
         {types::Repair, QStringLiteral("Repair"), QStringLiteral("Repair"), QStringLiteral("Repair")},
         {types::Service, QStringLiteral("Monthly Service"), QStringLiteral("Service"), QStringLiteral("MRC")},
@@ -179,8 +180,8 @@ ShareChart shareChart(const QList<SharePhone> &phones, const QList<Charge> &char
         grand = data::LeadingNumber(data::NumberText(grand + data::LeadingNumber(text)));
     }
     for (ShareColumn &column : chart.columns) {
-        column.label = column.alias + QStringLiteral(" (") + percentage(data::LeadingNumber(column.total), grand) +
-                       QLatin1Char(')');
+        column.label = column.alias + QStringLiteral(" (") +
+                       percentage(data::LeadingNumber(column.total), grand) + QLatin1Char(')');
     }
     return chart;
 }
@@ -193,7 +194,8 @@ ShareChart loadShareChart(data::Connection &c, const Selection &s)
     // Only the three scopes of the wizard have phones.
     if (s.scopePosition < 0 || s.scopePosition > 2) return shareChart(phones, {}, mnth, s.year, title);
     const auto kind = store::phones::ScopeKind(s.scopePosition);
-    for (const store::phones::Scoped &p : store::phones::inScope(c, kind, s.scope.id, store::phones::ScopeOrder::AsStored))
+    for (const store::phones::Scoped &p :
+         store::phones::inScope(c, kind, s.scope.id, store::phones::ScopeOrder::AsStored))
         phones << SharePhone{p.phoneId, p.row.alias};
     const QList<Charge> charges =
         store::costs::ofScopeMaybeInYear(c, kind, s.scope.id, data::LeadingNumber(s.year));
@@ -213,7 +215,8 @@ UserChart userChart(const QList<Charge> &charges, const Selection &s)
         for (const TypeName &t : fiveTypes()) {
             double sum = 0;
             for (const Charge &c : charges)
-                if (c.year == s.year && c.type == t.stored && (!oneMonth || c.month == s.month) && hasAmount(c))
+                if (c.year == s.year && c.type == t.stored && (!oneMonth || c.month == s.month) &&
+                    hasAmount(c))
                     sum = addAmount(sum, c.amount);
             const QString text = data::NumberText(sum);
             chart.columns << ChartColumn{text, t.chartName + QStringLiteral("($") + text + QLatin1Char(')')};

@@ -10,10 +10,10 @@ namespace expense::wizard {
 
 struct Lists
 {
-    QComboBox *period;  // Combo1
-    QComboBox *month;   // Combo4
-    QComboBox *year;    // Combo5
-    QComboBox *subject; // Combo2
+    QComboBox *period;     // Combo1
+    QComboBox *month;      // Combo4
+    QComboBox *year;       // Combo5
+    QComboBox *subject;    // Combo2
     QComboBox *reportType; // Combo3
 };
 

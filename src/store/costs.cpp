@@ -112,8 +112,8 @@ QString ofFiveTypes(QVariantList &binds)
 
 QList<Charge> ofPhone(data::Connection &c, const QString &phoneId)
 {
-    QSqlQuery q = c.exec(QStringLiteral("SELECT %1 FROM Cost WHERE phoneid = ?").arg(QLatin1String(ChargeColumns)),
-                         {phoneId});
+    QSqlQuery q = c.exec(
+        QStringLiteral("SELECT %1 FROM Cost WHERE phoneid = ?").arg(QLatin1String(ChargeColumns)), {phoneId});
     return charges(q);
 }
 
@@ -126,8 +126,10 @@ QList<Charge> ofScopeMaybeInYear(data::Connection &c, phones::ScopeKind kind, co
                       .arg(QLatin1String(ChargeColumns), QLatin1String(PlainYear));
     if (kind != phones::ScopeKind::All) {
         sql += kind == phones::ScopeKind::Company
-                   ? QStringLiteral(" AND phoneid IN (SELECT CAST(phoneid AS TEXT) FROM Phone WHERE companyid = ?)")
-                   : QStringLiteral(" AND phoneid IN (SELECT CAST(phoneid AS TEXT) FROM Phone WHERE accountid = ?)");
+                   ? QStringLiteral(
+                         " AND phoneid IN (SELECT CAST(phoneid AS TEXT) FROM Phone WHERE companyid = ?)")
+                   : QStringLiteral(
+                         " AND phoneid IN (SELECT CAST(phoneid AS TEXT) FROM Phone WHERE accountid = ?)");
         binds << id;
     }
     QSqlQuery q = c.exec(sql, binds);
@@ -143,7 +145,8 @@ QList<Charge> ofTypesInPeriod(data::Connection &c, Owner owner, const QString &i
         sql += QStringLiteral(" AND month = ?");
         binds << *month;
     }
-    sql += ownerCondition(owner, binds, id) + ofFiveTypes(binds) + QStringLiteral(" ORDER BY type");
+    sql += ownerCondition(owner, binds, id);
+    sql += ofFiveTypes(binds) + QStringLiteral(" ORDER BY type");
     QSqlQuery q = c.exec(sql, binds);
     return charges(q);
 }
@@ -152,7 +155,8 @@ QList<Charge> ofTypesInYear(data::Connection &c, Owner owner, const QString &id,
 {
     QVariantList binds{year};
     QString sql = QStringLiteral("SELECT %1 FROM Cost WHERE year = ?").arg(QLatin1String(ChargeColumns));
-    sql += ownerCondition(owner, binds, id) + ofFiveTypes(binds) + QStringLiteral(" ORDER BY month DESC");
+    sql += ownerCondition(owner, binds, id);
+    sql += ofFiveTypes(binds) + QStringLiteral(" ORDER BY month DESC");
     QSqlQuery q = c.exec(sql, binds);
     return charges(q);
 }

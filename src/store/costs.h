@@ -70,8 +70,7 @@ QList<Charge> ofPhone(data::Connection &c, const QString &phoneId);
 // a phone of the company or account) whose year may read as the figure `year`: every row whose
 // year is that figure's four-digit text, and every row whose year is not a plain four-digit text,
 // which only the caller's own reading can place.
-QList<Charge> ofScopeMaybeInYear(data::Connection &c, phones::ScopeKind kind, const QString &id,
-                                 double year);
+QList<Charge> ofScopeMaybeInYear(data::Connection &c, phones::ScopeKind kind, const QString &id, double year);
 // The charges of one of the five types of one year (and month, when given), compared as text,
 // whose own companyid, accountid or phoneid is `id` (every charge for None).
 enum class Owner { None, Company, Account, Phone };

@@ -112,17 +112,19 @@ void tst_expense_figures::shareLabelsAndTotals()
 
     // A credit lowers its phone's total and gives a negative share.
     const auto credit = expense::shareChart(
-        threePhones, {charge("1", "6", "2026", "30.00"), charge("2", "6", "2026", "-10.00")}, "0", "2026", "All");
+        threePhones, {charge("1", "6", "2026", "30.00"), charge("2", "6", "2026", "-10.00")}, "0", "2026",
+        "All");
     QCOMPARE(labels(credit), (QStringList{"Sales (150%)", "Shop (-50%)", "Idle (0%)"}));
 }
 
 void tst_expense_figures::shareTotalsRoundedAfterEveryRow()
 {
     // 0.005 is a tie to 0.00 each time it is added alone; rounded once at the end, 0.015 would be 0.02.
-    const auto chart = expense::shareChart({{"1", "Sales"}, {"2", "Shop"}},
-                                           {charge("1", "6", "2026", "0.005"), charge("1", "6", "2026", "0.005"),
-                                            charge("1", "6", "2026", "0.005"), charge("2", "6", "2026", "0.016")},
-                                           "0", "2026", "All");
+    const auto chart =
+        expense::shareChart({{"1", "Sales"}, {"2", "Shop"}},
+                            {charge("1", "6", "2026", "0.005"), charge("1", "6", "2026", "0.005"),
+                             charge("1", "6", "2026", "0.005"), charge("2", "6", "2026", "0.016")},
+                            "0", "2026", "All");
     QCOMPARE(totals(chart), (QStringList{"0", "0.02"}));
     QCOMPARE(labels(chart), (QStringList{"Sales (0%)", "Shop (100%)"}));
 }
@@ -133,7 +135,8 @@ void tst_expense_figures::shareZeroTotals_data()
     QTest::newRow("no charges") << QList<Charge>{};
     QTest::newRow("credits cancel") << QList<Charge>{charge("1", "6", "2026", "40.00"),
                                                      charge("2", "6", "2026", "-40.00")};
-    QTest::newRow("residue") << QList<Charge>{charge("1", "6", "2026", "0.10"), charge("2", "6", "2026", "0.20"),
+    QTest::newRow("residue") << QList<Charge>{charge("1", "6", "2026", "0.10"),
+                                              charge("2", "6", "2026", "0.20"),
                                               charge("3", "6", "2026", "-0.30")};
 }
 
@@ -197,8 +200,8 @@ void tst_expense_figures::typeReportSumsAndShares()
 
 void tst_expense_figures::typeReportCountsOnlyTheFiveTypes()
 {
-    const auto r = expense::typeReport("t", {charge("1", "3", "2026", "40.00", "service"),
-                                             charge("1", "3", "2026", "10.00", "Service")});
+    const auto r = expense::typeReport(
+        "t", {charge("1", "3", "2026", "40.00", "service"), charge("1", "3", "2026", "10.00", "Service")});
     QCOMPARE(r.columns[1].rows, (QStringList{"$0", "$0", "$0", "$10", "$0"}));
     QCOMPARE(r.columns[3].rows, (QStringList{"0%", "0%", "0%", "100%", "0%"}));
 }
@@ -240,15 +243,14 @@ void tst_expense_figures::dataReportTitles()
 
 void tst_expense_figures::userChartByType()
 {
-    const QList<Charge> charges = {charge("1", "3", "2026", "20.25", "Repair"),
-                                   charge("1", "3", "2026", "25.25", "Repair"),
-                                   charge("1", "03", "2026", "45.00", "Service"),
-                                   charge("1", "4", "2026", "5.00", "Phone"),
-                                   charge("1", "3", "26", "1.00", "Other"),
-                                   charge("1", "3", "2026", "9.00", "other")};
+    const QList<Charge> charges = {
+        charge("1", "3", "2026", "20.25", "Repair"),   charge("1", "3", "2026", "25.25", "Repair"),
+        charge("1", "03", "2026", "45.00", "Service"), charge("1", "4", "2026", "5.00", "Phone"),
+        charge("1", "3", "26", "1.00", "Other"),       charge("1", "3", "2026", "9.00", "other")};
     const auto march = expense::userChart(charges, period(expense::Month, "3", "2026"));
     QCOMPARE(*march.title, QString("Sales Expense Breakdown For 3/2026"));
-    QCOMPARE(labels(march), (QStringList{"Accessory($0)", "Phone($0)", "Repair($45.5)", "MRC($0)", "Other($0)"}));
+    QCOMPARE(labels(march),
+             (QStringList{"Accessory($0)", "Phone($0)", "Repair($45.5)", "MRC($0)", "Other($0)"}));
     QCOMPARE(values(march), (QStringList{"0", "0", "45.5", "0", "0"}));
 
     // Month "0" is the whole year, titled as the year's chart.
@@ -264,12 +266,11 @@ void tst_expense_figures::userChartByType()
 
 void tst_expense_figures::userChartByMonth()
 {
-    const auto chart = expense::userChart({charge("1", "03", "2026", "10.004", "Repair"),
-                                           charge("1", "3", "2026", "0.002", "Phone"),
-                                           charge("1", "3", "2026", "0.5", "service"),
-                                           charge("1", "12", "2026", "-5.00", "Other"),
-                                           charge("1", "12", "2025", "99.00", "Other")},
-                                          period(expense::Year, "", "2026", expense::Monthly));
+    const auto chart = expense::userChart(
+        {charge("1", "03", "2026", "10.004", "Repair"), charge("1", "3", "2026", "0.002", "Phone"),
+         charge("1", "3", "2026", "0.5", "service"), charge("1", "12", "2026", "-5.00", "Other"),
+         charge("1", "12", "2025", "99.00", "Other")},
+        period(expense::Year, "", "2026", expense::Monthly));
     QCOMPARE(*chart.title, QString("Sales Expenses By Month For 2026"));
     QCOMPARE(chart.columns.size(), 12);
     QCOMPARE(chart.columns.at(0).label, QString("Jan.($0)"));
