@@ -83,10 +83,10 @@ QList<Charge> charges(QSqlQuery &q)
 const char *const ChargeColumns = "phoneid, month, year, amount, type";
 
 // A text of four digits not starting with 0: what LeadingNumber reads as that very number.
-const char *const PlainYear = "(LENGTH(year) = 4 AND SUBSTR(year, 1, 1) BETWEEN '1' AND '9' AND "
-                              "REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE("
-                              "REPLACE(year, '0', ''), '1', ''), '2', ''), '3', ''), '4', ''), '5', ''), "
-                              "'6', ''), '7', ''), '8', ''), '9', '') = '')";
+const char *const PlainYear =
+    "(LENGTH(year) = 4 AND year BETWEEN '1000' AND '9999' AND "
+    "SUBSTR(year, 2, 1) BETWEEN '0' AND '9' AND SUBSTR(year, 3, 1) BETWEEN '0' AND '9' "
+    "AND SUBSTR(year, 4, 1) BETWEEN '0' AND '9')";
 
 QString ownerCondition(Owner owner, QVariantList &binds, const QString &id)
 {
@@ -119,11 +119,16 @@ QList<Charge> ofPhone(data::Connection &c, const QString &phoneId)
 
 QList<Charge> ofScopeMaybeInYear(data::Connection &c, phones::ScopeKind kind, const QString &id, double year)
 {
-    // A plain four-digit year reads as its own number, so only the one of `year` can match.
+    // A plain four-digit year reads as its own number, so of those only the text of `year` can
+    // match; any other year (" 2026", "02026", "2.026e3") only the caller's reading places. A
+    // figure that is not such a year leaves every row to the caller.
     const bool plain = year >= 1000 && year <= 9999 && year == double(qint64(year));
-    QVariantList binds{plain ? QString::number(qint64(year)) : QString()};
-    QString sql = QStringLiteral("SELECT %1 FROM Cost WHERE (year = ? OR year IS NULL OR NOT %2)")
-                      .arg(QLatin1String(ChargeColumns), QLatin1String(PlainYear));
+    QVariantList binds;
+    QString sql = QStringLiteral("SELECT %1 FROM Cost WHERE 1 = 1").arg(QLatin1String(ChargeColumns));
+    if (plain) {
+        sql += QStringLiteral(" AND (year = ? OR year IS NULL OR NOT %1)").arg(QLatin1String(PlainYear));
+        binds << QString::number(qint64(year));
+    }
     if (kind != phones::ScopeKind::All) {
         sql += kind == phones::ScopeKind::Company
                    ? QStringLiteral(

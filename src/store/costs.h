@@ -69,7 +69,8 @@ QList<Charge> ofPhone(data::Connection &c, const QString &phoneId);
 // The charges of the phones of a scope (every charge for All, else those whose phoneid refers to
 // a phone of the company or account) whose year may read as the figure `year`: every row whose
 // year is that figure's four-digit text, and every row whose year is not a plain four-digit text,
-// which only the caller's own reading can place.
+// which only the caller's own reading can place (every charge of the scope when the figure is no
+// four-digit year).
 QList<Charge> ofScopeMaybeInYear(data::Connection &c, phones::ScopeKind kind, const QString &id, double year);
 // The charges of one of the five types of one year (and month, when given), compared as text,
 // whose own companyid, accountid or phoneid is `id` (every charge for None).
