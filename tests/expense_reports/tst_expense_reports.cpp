@@ -1,4 +1,5 @@
 #include "app/frmMain.h"
+#include "data/database.h"
 #include "expense_reports/ExpReportWiz.h"
 #include "expense_reports/ExpnsChrt.h"
 #include "expense_reports/GrpExpData.h"
@@ -54,6 +55,8 @@ private slots:
     void buildOpensTheReportItAsks();
     void shareChartOfAnAccount();
     void shareChartOfAllAndPrint();
+    void shareChartReadsStoredYearsAsNumbers_data();
+    void shareChartReadsStoredYearsAsNumbers();
     void openReportsComeToTheFrontUnchanged();
     void groupDataReportByTypeAndByMonth();
     void userDataReportComparesText();
@@ -311,6 +314,41 @@ void tst_expense_reports::shareChartOfAllAndPrint()
     QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
              docs[0].steps[1].image.convertToFormat(QImage::Format_RGB32));
     QVERIFY(QGuiApplication::clipboard()->text().isEmpty());
+}
+
+void tst_expense_reports::shareChartReadsStoredYearsAsNumbers_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("total");
+    QTest::newRow("2026") << "2026"
+                          << "31";
+    QTest::newRow("typed 02026") << "02026"
+                                 << "31";
+    QTest::newRow("typed 26") << "26"
+                              << "64";
+    QTest::newRow("typed text") << "abc"
+                                << "128";
+}
+
+void tst_expense_reports::shareChartReadsStoredYearsAsNumbers()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, total);
+    fx->run("DELETE FROM Cost");
+    const char *const years[] = {"2026", "02026", " 2026", "2.026e3", "2026x", "2025", "26", ""};
+    double amount = 1;
+    for (const char *year : years) {
+        fx->addCost(ann, co, acc, "6", year, QString::number(amount));
+        amount *= 2;
+    }
+    expense::Selection s;
+    s.scopePosition = 2;
+    s.scope = {store::phones::ScopeKind::Account, acc, "111-222"};
+    s.period = expense::Year;
+    s.year = chosen;
+    data::Connection c = data::Connection::local();
+    const expense::ShareChart chart = expense::loadShareChart(c, s);
+    QCOMPARE(chart.columns.value(0).total, total);
 }
 
 void tst_expense_reports::openReportsComeToTheFrontUnchanged()
