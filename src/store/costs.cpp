@@ -70,13 +70,16 @@ void removeFor(data::Connection &c, const phones::Selection &phones)
 
 namespace {
 
+// The columns of ChargeColumns, read by place: a report reads tens of thousands of them.
 QList<Charge> charges(QSqlQuery &q)
 {
+    auto at = [&q](int column) {
+        const QVariant v = q.value(column);
+        return v.isNull() ? QString() : v.toString();
+    };
     QList<Charge> out;
     while (q.next())
-        out << Charge{data::text(q, QStringLiteral("phoneid")), data::text(q, QStringLiteral("month")),
-                      data::text(q, QStringLiteral("year")), data::text(q, QStringLiteral("amount")),
-                      data::text(q, QStringLiteral("type"))};
+        out << Charge{at(0), at(1), at(2), at(3), at(4)};
     return out;
 }
 
