@@ -57,6 +57,7 @@ private slots:
     void shareChartOfAllAndPrint();
     void shareChartReadsStoredYearsAsNumbers_data();
     void shareChartReadsStoredYearsAsNumbers();
+    void readsTheSameThroughOdbc();
     void openReportsComeToTheFrontUnchanged();
     void groupDataReportByTypeAndByMonth();
     void userDataReportComparesText();
@@ -349,6 +350,31 @@ void tst_expense_reports::shareChartReadsStoredYearsAsNumbers()
     data::Connection c = data::Connection::local();
     const expense::ShareChart chart = expense::loadShareChart(c, s);
     QCOMPARE(chart.columns.value(0).total, total);
+}
+
+void tst_expense_reports::readsTheSameThroughOdbc()
+{
+    useBackend(Fixture::Backend::Odbc);
+    prepare();
+    fx->addCost(ann, co, acc, "6", "02026", "1.00", "Other");
+    expense::Selection s;
+    s.scopePosition = 1;
+    s.scope = {store::phones::ScopeKind::Company, co, "Alpha"};
+    s.period = expense::Month;
+    s.month = "6";
+    s.year = "2026";
+    s.subject = expense::TypePercent;
+    data::Connection c = data::Connection::local();
+    const expense::ShareChart chart = expense::loadShareChart(c, s);
+    QStringList totals;
+    for (const auto &col : chart.columns)
+        totals << col.total;
+    QCOMPARE(totals, (QStringList{"31", "30", "60"}));
+    QCOMPARE(expense::loadDataReport(c, s, true).columns[1].rows,
+             (QStringList{"$30", "$0", "$0", "$70", "$0"}));
+    s.subject = expense::Monthly;
+    QCOMPARE(expense::loadDataReport(c, s, true).columns[5].rows.value(5), QString("$0"));
+    QCOMPARE(expense::loadDataReport(c, s, true).columns[3].rows.value(5), QString("$20"));
 }
 
 void tst_expense_reports::openReportsComeToTheFrontUnchanged()
