@@ -11,6 +11,8 @@
 #include "setup/AddNewUser.h"
 #include "ui_common/FrmTerminology.h"
 #include "ui_common/window_registry.h"
+#include "usage_reports/PreGrpUsgDt.h"
+#include "usage_reports/PreUsrUsgDt.h"
 
 namespace app {
 
@@ -37,6 +39,8 @@ const QList<Command> &openingCommands()
         {"DealerInformation", Guard::None, &showOnly<PrgrmInfo>},
         {"ExpenseGroup", Guard::None, [](C c) { GrpReportWiz::openFor(c); }},
         {"UserExpense", Guard::SelectedUser, [](C c) { ExpReportWiz::openFor(c); }},
+        {"UserUsageData", Guard::SelectedUser, [](C c) { PreUsrUsgDt::openFor(c); }},
+        {"GroupUsageData", Guard::None, [](C c) { PreGrpUsgDt::openFor(c); }},
     };
     return all;
 }

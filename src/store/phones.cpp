@@ -100,6 +100,11 @@ Selection Selection::ofAccount(const QString &accountId)
     return Selection("accountid", accountId);
 }
 
+Selection Selection::ofGroup(const QString &groupid)
+{
+    return Selection("groupid", groupid);
+}
+
 QString Selection::where() const
 {
     if (!m_column) return QStringLiteral("CAST(phoneid AS TEXT) = ?");
@@ -215,6 +220,15 @@ int countInGroup(data::Connection &c, const QString &groupid)
     return c.scalar(QStringLiteral("SELECT COUNT(*) FROM Phone WHERE groupid = ?"), {groupid}).toInt();
 }
 
+QHash<QString, int> countsByGroup(data::Connection &c)
+{
+    QSqlQuery q = c.exec(QStringLiteral("SELECT groupid, COUNT(*) FROM Phone GROUP BY groupid"));
+    QHash<QString, int> out;
+    while (q.next())
+        out.insert(q.value(0).toString(), q.value(1).toInt());
+    return out;
+}
+
 void remove(data::Connection &c, const QString &phoneId)
 {
     c.exec(QStringLiteral("DELETE FROM Phone WHERE phoneid = ?"), {data::key(phoneId)});
@@ -272,6 +286,17 @@ std::optional<QString> firstPoolMinutes(data::Connection &c, const QString &grou
         c.exec(QStringLiteral("SELECT pkmins FROM Groups WHERE groupid = ? ORDER BY groupseq"), {groupid});
     if (!q.next()) return std::nullopt;
     return data::text(q, "pkmins");
+}
+
+QHash<QString, QString> firstPoolMinutesByGroup(data::Connection &c)
+{
+    QSqlQuery q = c.exec(QStringLiteral("SELECT groupid, pkmins FROM Groups ORDER BY groupseq"));
+    QHash<QString, QString> out;
+    while (q.next()) {
+        const QString groupid = data::text(q, "groupid");
+        if (!out.contains(groupid)) out.insert(groupid, data::text(q, "pkmins"));
+    }
+    return out;
 }
 
 } // namespace groups

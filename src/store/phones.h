@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -70,6 +71,8 @@ public:
     static Selection ofPhone(const QString &phoneId);
     static Selection ofCompany(const QString &companyId);
     static Selection ofAccount(const QString &accountId);
+    // Every phone carrying a group number (compared as text), in every company.
+    static Selection ofGroup(const QString &groupid);
     // The condition on a referring table's phoneid column; it takes bind() as its one value.
     QString refersTo() const;
     // The condition on Phone itself.
@@ -144,6 +147,8 @@ QList<Scoped> inScope(data::Connection &c, ScopeKind kind, const QString &id, Sc
 QList<Scoped> inGroup(data::Connection &c, const QString &groupid);
 // How many phones carry a group number (compared as text), in every company.
 int countInGroup(data::Connection &c, const QString &groupid);
+// How many phones carry each group number (as stored), in every company; "0" among them.
+QHash<QString, int> countsByGroup(data::Connection &c);
 
 // Deletes one phone by its key, or every selected phone.
 void remove(data::Connection &c, const QString &phoneId);
@@ -172,6 +177,8 @@ bool exists(data::Connection &c, const QString &groupid);
 // The pool's peak minutes as stored in the first row of a group number (compared as text); none
 // when the group has no row.
 std::optional<QString> firstPoolMinutes(data::Connection &c, const QString &groupid);
+// The pool's peak minutes as stored in the first row of every group number that has a row.
+QHash<QString, QString> firstPoolMinutesByGroup(data::Connection &c);
 
 } // namespace groups
 
