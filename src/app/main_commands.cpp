@@ -2,9 +2,11 @@
 
 #include "app/DlrInfo.h"
 #include "app/PrgrmInfo.h"
-#include "dealer_link/UpdateInfo.h"
 #include "dealer_link/FrmAccessories.h"
 #include "dealer_link/FrmMessages.h"
+#include "dealer_link/UpdateInfo.h"
+#include "expense_reports/ExpReportWiz.h"
+#include "expense_reports/GrpReportWiz.h"
 #include "monthly/Expense.h"
 #include "monthly/MoUpdate.h"
 #include "monthly/Repairs.h"
@@ -42,6 +44,8 @@ const QList<Command> &openingCommands()
         {"UserSummary", Guard::SelectedUser, [](C c) { IndvSummary::openFor(c); }},
         {"BuyAccessories", Guard::None, &showOnly<FrmAccessories>},
         {"MessageCenter", Guard::None, &showOnly<FrmMessages>},
+        {"ExpenseGroup", Guard::None, [](C c) { GrpReportWiz::openFor(c); }},
+        {"UserExpense", Guard::SelectedUser, [](C c) { ExpReportWiz::openFor(c); }},
         {"UserUsageData", Guard::SelectedUser, [](C c) { PreUsrUsgDt::openFor(c); }},
         {"GroupUsageData", Guard::None, [](C c) { PreGrpUsgDt::openFor(c); }},
         {"OptionsUpdate", Guard::None, [](C c) { UpdateInfo::openFor(c); }},
