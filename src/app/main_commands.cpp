@@ -2,7 +2,11 @@
 
 #include "app/DlrInfo.h"
 #include "app/PrgrmInfo.h"
+#include "dealer_link/FrmAccessories.h"
+#include "dealer_link/FrmMessages.h"
 #include "dealer_link/UpdateInfo.h"
+#include "expense_reports/ExpReportWiz.h"
+#include "expense_reports/GrpReportWiz.h"
 #include "monthly/Expense.h"
 #include "monthly/MoUpdate.h"
 #include "monthly/Repairs.h"
@@ -44,6 +48,10 @@ const QList<Command> &openingCommands()
         {"UserUsage", Guard::SelectedUser, [](C c) { UsageReportWiz::openFor(c.PhoneID); }},
         {"GroupManager", Guard::GroupedUser, [](C c) { GrpManager::openFor(c.PhoneID); }},
         {"UserSummary", Guard::SelectedUser, [](C c) { IndvSummary::openFor(c); }},
+        {"BuyAccessories", Guard::None, &showOnly<FrmAccessories>},
+        {"MessageCenter", Guard::None, &showOnly<FrmMessages>},
+        {"ExpenseGroup", Guard::None, [](C c) { GrpReportWiz::openFor(c); }},
+        {"UserExpense", Guard::SelectedUser, [](C c) { ExpReportWiz::openFor(c); }},
         {"UserUsageData", Guard::SelectedUser, [](C c) { PreUsrUsgDt::openFor(c); }},
         {"GroupUsageData", Guard::None, [](C c) { PreGrpUsgDt::openFor(c); }},
         {"OptionsUpdate", Guard::None, [](C c) { UpdateInfo::openFor(c); }},

@@ -525,23 +525,4 @@ bool dealerCarriesWhole(const QString &text)
     return !text.contains(QChar(u'\0'));
 }
 
-DealerOpening openDealerFor(const char *where)
-{
-    DealerOpening d;
-    try {
-        d.dealer.emplace(Connection::dealer());
-    } catch (const SettingError &e) {
-        logFailure(e, where);
-        d.failure = DealerOpening::Failure::SettingRefused;
-        d.refusal = QString::fromUtf8(e.what());
-    } catch (const SecretError &e) {
-        logFailure(e, where);
-        d.failure = DealerOpening::Failure::PasswordUnreadable;
-    } catch (const Error &e) {
-        logFailure(e, where);
-        d.failure = DealerOpening::Failure::Unreachable;
-    }
-    return d;
-}
-
 } // namespace data

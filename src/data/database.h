@@ -155,20 +155,4 @@ QString dealerConnectionText();
 // Whether a text reaches the dealer whole: the dealer's driver ends a text at a NUL character.
 bool dealerCarriesWhole(const QString &text);
 
-// The dealer's database opened for one operation, or why it could not be (the cause logged under
-// `where`): the windows tell these apart in what they say.
-struct DealerOpening
-{
-    enum class Failure {
-        None,
-        Unreachable,        // the dealer's database cannot be opened
-        SettingRefused,     // a dealer setting cannot be given to its driver
-        PasswordUnreadable, // the stored dealer password cannot be unprotected
-    };
-    std::optional<Connection> dealer;
-    Failure failure = Failure::None;
-    QString refusal; // with SettingRefused: the sentence naming the setting
-};
-DealerOpening openDealerFor(const char *where);
-
 } // namespace data

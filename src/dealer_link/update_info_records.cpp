@@ -1,6 +1,7 @@
 #include "dealer_link/update_info_records.h"
 
 #include "data/database.h"
+#include "data/dealer_opening.h"
 #include "data/values.h"
 #include "store/accessories.h"
 #include "store/common.h"
@@ -60,7 +61,7 @@ CompanySave saveCompany(const QString &companyId, const store::companies::Detail
 {
     CompanySave result;
     // The dealer first: when it cannot be reached, nothing is stored anywhere.
-    data::DealerOpening opened = data::openDealerFor("information update, dealer");
+    data::DealerOpening opened = data::openDealer("information update, dealer");
     if (!opened.dealer) {
         result.outcome = CompanySaveOutcome::DealerNotReached;
         result.dealerFailure = opened.failure;
@@ -122,7 +123,7 @@ CatalogueRefresh refreshCatalogue(const QString &dealerId)
         result.outcome = CatalogueOutcome::LocalFailed;
         return result;
     }
-    data::DealerOpening opened = data::openDealerFor("catalogue refresh, dealer");
+    data::DealerOpening opened = data::openDealer("catalogue refresh, dealer");
     if (!opened.dealer) {
         result.outcome = CatalogueOutcome::DealerFailed;
         result.dealerFailure = opened.failure;
@@ -136,7 +137,7 @@ CatalogueRefresh refreshCatalogue(const QString &dealerId)
     } catch (const data::Error &e) {
         data::logFailure(e, "catalogue refresh, dealer's catalogue");
         result.outcome = CatalogueOutcome::DealerFailed;
-        result.dealerFailure = data::DealerOpening::Failure::Unreachable;
+        result.dealerFailure = data::DealerFailure::Unreachable;
         return result;
     }
     try {

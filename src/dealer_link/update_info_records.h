@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/database.h"
+#include "data/dealer_opening.h"
 #include "store/accounts.h"
 #include "store/companies.h"
 
@@ -24,7 +25,7 @@ store::accounts::Details accountWithDefaults(store::accounts::Details account);
 store::accounts::Details accountAsStored(const store::accounts::Details &account);
 
 // How a step that talks to the dealer could not open its connection.
-using DealerOpenFailure = data::DealerOpening::Failure;
+using DealerOpenFailure = data::DealerFailure;
 
 enum class CompanySaveOutcome {
     Saved,             // stored locally and at the dealer

@@ -2,6 +2,7 @@
 
 #include "data/clock.h"
 #include "data/database.h"
+#include "data/dealer_opening.h"
 #include "store/accounts.h"
 #include "store/common.h"
 #include "store/costs.h"
@@ -83,6 +84,14 @@ QString ProblemReportText(const ProblemReportFacts &facts)
 
 namespace {
 
+// What a report that could not open the dealer's database says.
+ReportOutcome unopened(const data::DealerOpening &opening, QString *refusal)
+{
+    if (opening.failure == data::DealerFailure::SettingRefused && refusal) *refusal = opening.refusal;
+    return opening.failure == data::DealerFailure::PasswordUnreadable ? ReportOutcome::PasswordUnreadable
+                                                                      : ReportOutcome::DealerUnreachable;
+}
+
 struct ReportRead
 {
     ReportOutcome outcome = ReportOutcome::Reported;
@@ -142,13 +151,8 @@ ReportOutcome sendReport(data::Connection &dealer, const store::dealer_database:
 
 ReportOutcome SendProblemReport(const ProblemReportRequest &request, QString *refusal)
 {
-    data::DealerOpening opened = data::openDealerFor("problem report, dealer");
-    if (!opened.dealer) {
-        using Failure = data::DealerOpening::Failure;
-        if (opened.failure == Failure::PasswordUnreadable) return ReportOutcome::PasswordUnreadable;
-        if (opened.failure == Failure::SettingRefused && refusal) *refusal = opened.refusal;
-        return ReportOutcome::DealerUnreachable;
-    }
+    data::DealerOpening opened = data::openDealer("problem report, dealer");
+    if (!opened.dealer) return unopened(opened, refusal);
     const ReportRead read = readReport(request);
     if (read.outcome != ReportOutcome::Reported) return read.outcome;
     if (!data::dealerCarriesWhole(read.item.message)) return ReportOutcome::TextNotWhole;

@@ -125,6 +125,10 @@ public:
     void shortenTimeBounds();
     // A connection straight to the dealer test server (to read what was sent).
     data::Connection dealerDirect();
+    // The rows of a statement on the dealer's database, as text (NULL as "<null>").
+    QList<QStringList> dealerRows(const QString &sql);
+    // Stores a USRMessage row at the dealer: CompanyID, header, OMsg, Odate, RMsg, RDate.
+    void addUserMessage(const QVariantList &values);
 
 private:
     QTemporaryDir m_dir;
