@@ -185,7 +185,19 @@ Connection Connection::local()
     if (driver == QLatin1String("QODBC")) {
         const QString source = settings::localDataSource();
         Connection c = openOdbc(localOdbcText(source), false);
-        if (odbcDriverKind(dataSourceDriver(source)) == OdbcDriverKind::Sqlite) c.exec(kSqliteCachePragma);
+        const OdbcDriverKind kind = odbcDriverKind(dataSourceDriver(source));
+        if (kind == OdbcDriverKind::Sqlite) c.exec(kSqliteCachePragma);
+        if (kind == OdbcDriverKind::PostgreSql || kind == OdbcDriverKind::PostgreSqlAnsi) {
+            // A server waits on another program's lock for as long as it is held: give up after the
+            // embedded driver's 5 s, so the window says so instead of hanging.
+            c.exec(QStringLiteral("SET lock_timeout = %1").arg(kServerLockWait.count()));
+            // Each statement of a transaction would otherwise see what other programs committed
+            // since the one before: a removal could take the second row of a month another program
+            // stored meanwhile and leave the first. On one snapshot, a write that meets another
+            // program's newer change fails whole instead.
+            c.exec(
+                QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION ISOLATION LEVEL REPEATABLE READ"));
+        }
         return c;
     }
     const QString file = settings::localFile();

@@ -71,6 +71,7 @@ void tst_database::addRowReadsBackKeys_data()
 void tst_database::addRowReadsBackKeys()
 {
     QFETCH(int, backend);
+    SKIP_UNLESS_AVAILABLE(Fixture::Backend(backend));
     Fixture fx{Fixture::Backend(backend)};
     const QString a = fx.addCompany("Alpha");
     const QString b = fx.addCompany("Beta");

@@ -42,6 +42,7 @@ static monthly::MonthEntry entry(const QString &phone, const QString &peak, cons
 void tst_records::storeMonthLinksAndRewrites()
 {
     QFETCH(int, backend);
+    SKIP_UNLESS_AVAILABLE(Fixture::Backend(backend));
     Fixture fx{Fixture::Backend(backend)};
     const monthly::MonthKeys first = monthly::storeMonth(entry("7", "300", "45.00"));
     QVERIFY(!first.costid.isEmpty() && !first.usageid.isEmpty());
@@ -149,6 +150,7 @@ void tst_records::monthRowText()
 void tst_records::ledgerOrderAsText()
 {
     QFETCH(int, backend);
+    SKIP_UNLESS_AVAILABLE(Fixture::Backend(backend));
     Fixture fx{Fixture::Backend(backend)};
     for (const auto &[month, year] : QList<QPair<QString, QString>>{{"1", "2026"},
                                                                     {"12", "2026"},
