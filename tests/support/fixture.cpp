@@ -196,7 +196,9 @@ void Fixture::makeServerDatabase()
     data::Connection admin = server.open();
     if (!modelMade) {
         admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(model));
-        admin.exec(QStringLiteral("CREATE DATABASE %1").arg(model));
+        // Texts sort by their characters' codes, as in the embedded file, whatever the server's locale.
+        admin.exec(
+            QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LOCALE 'C'").arg(model));
         {
             data::Connection c = server.open(model);
             data::createSchema(c, data::workingSchemaText(), data::SchemaDialect::Standard);
