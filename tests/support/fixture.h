@@ -74,7 +74,6 @@ public:
     // Whether a backend can be used here: false (with the reason) for PostgreSQL where no test
     // server was started.
     static bool available(Backend backend, QString *why);
-    Backend backend() const { return m_backend; }
 
     DialogRecorder dialogs;
     PrintRecorder printer;
@@ -126,8 +125,8 @@ public:
     int count(const QString &table);
     // Runs one statement on the working database, as another window or a removal would.
     void run(const QString &sql, const QVariantList &binds = {});
-    // Makes every INSERT or DELETE ("verb") of a row of the table fail from now on, as a full disk
-    // or a failing server would.
+    // Makes every INSERT, UPDATE or DELETE ("verb") of a row of the table fail from now on, as a
+    // full disk or a failing server would.
     void failStatements(const QString &verb, const QString &table);
     // Another program takes the working database for writing: the program's writes wait on it.
     std::unique_ptr<DatabaseHold> holdForWriting();
