@@ -150,7 +150,8 @@ Connection::Connection(QSqlDatabase db) : m_db(std::move(db)), m_name(m_db.conne
 }
 
 Connection::Connection(Connection &&other) noexcept
-    : m_db(std::move(other.m_db)), m_name(other.m_name), m_sockets(std::move(other.m_sockets))
+    : m_db(std::move(other.m_db)), m_name(other.m_name), m_sockets(std::move(other.m_sockets)),
+      m_refusesNul(other.m_refusesNul)
 {
     other.m_db = QSqlDatabase();
     other.m_name.clear();
@@ -185,6 +186,7 @@ Connection Connection::local()
     if (driver == QLatin1String("QODBC")) {
         const QString source = settings::localDataSource();
         Connection c = openOdbc(localOdbcText(source), false);
+        c.m_refusesNul = true;
         const OdbcDriverKind kind = odbcDriverKind(dataSourceDriver(source));
         if (kind == OdbcDriverKind::Sqlite) c.exec(kSqliteCachePragma);
         if (kind == OdbcDriverKind::PostgreSql || kind == OdbcDriverKind::PostgreSqlAnsi) {
@@ -299,6 +301,12 @@ quint64 Connection::statementsRun()
 QSqlQuery Connection::exec(const QString &sql, const QVariantList &binds)
 {
     g_statements.fetchAndAddRelaxed(1);
+    // The ODBC drivers of the working database cut a text at NUL (PostgreSQL's texts cannot hold
+    // one at all): storing the rest, or finding rows by it, would be a silent loss.
+    if (m_refusesNul)
+        for (const QVariant &v : binds)
+            if (v.typeId() == QMetaType::QString && v.toString().contains(QChar(0)))
+                throw DbError("the database cannot hold a text with a NUL character");
     std::optional<CallBound> bound;
     boundStatement(bound);
     // Qt's ODBC reader is slow on texts: reads through ODBC go through our own.

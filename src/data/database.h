@@ -59,6 +59,8 @@ private:
     QString m_name;
     // The sockets of a connection whose statements are bounded in time.
     std::optional<SocketSet> m_sockets;
+    // A working database behind ODBC, whose drivers cut a text at NUL.
+    bool m_refusesNul = false;
 };
 
 // Writes that belong together: rolled back unless commit() is reached.
