@@ -74,13 +74,13 @@ private:
 class OdbcFloor final : public FloorConnection::Backend
 {
 public:
-    OdbcFloor()
+    OdbcFloor() : OdbcFloor(QStringLiteral("DSN=") + data::settings::localDataSource()) {}
+    explicit OdbcFloor(const QString &connectionText)
     {
         SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &m_env);
         SQLSetEnvAttr(m_env, SQL_ATTR_ODBC_VERSION, SQLPOINTER(SQL_OV_ODBC3), 0);
         SQLAllocHandle(SQL_HANDLE_DBC, m_env, &m_dbc);
-        const std::u16string source =
-            (QStringLiteral("DSN=") + data::settings::localDataSource()).toStdU16String();
+        const std::u16string source = connectionText.toStdU16String();
         const SQLRETURN r = SQLDriverConnectW(
             m_dbc, nullptr, reinterpret_cast<SQLWCHAR *>(const_cast<char16_t *>(source.c_str())), SQL_NTS,
             nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
@@ -187,6 +187,11 @@ FloorConnection::FloorConnection(Run &run)
         m_backend = std::make_unique<OdbcFloor>();
     else
         m_backend = std::make_unique<EmbeddedFloor>();
+}
+
+FloorConnection::FloorConnection(const QString &odbcConnectionText)
+    : m_backend(std::make_unique<OdbcFloor>(odbcConnectionText))
+{
 }
 
 FloorConnection::~FloorConnection() = default;

@@ -17,6 +17,8 @@ class FloorConnection
 {
 public:
     explicit FloorConnection(Run &run);
+    // Another ODBC data source, by its connection text (the dealer's), read the same plain way.
+    explicit FloorConnection(const QString &odbcConnectionText);
     ~FloorConnection();
     FloorConnection(const FloorConnection &) = delete;
     FloorConnection &operator=(const FloorConnection &) = delete;

@@ -281,4 +281,72 @@ QStringList listTexts(QListWidget *list)
     return texts(list);
 }
 
+namespace {
+
+QString shareText(double part, double total)
+{
+    if (data::NearestEven(total, 2) == 0) return QStringLiteral("0%");
+    return data::NumberText(data::NearestEven(part / total * 100, 1)) + QLatin1Char('%');
+}
+
+} // namespace
+
+ExpenseTypes expenseTypes(const QString &file, const QString &year)
+{
+    const QStringList types = {QStringLiteral("Accessory"), QStringLiteral("Phone"), QStringLiteral("Repair"),
+                               QStringLiteral("Service"), QStringLiteral("Other")};
+    // In thousandths, which every stored amount of the bench is whole in: no rounding error in any
+    // order.
+    QList<qint64> cents(types.size(), 0);
+    Rows rows(file);
+    QSqlQuery q = rows.read(QStringLiteral("SELECT type, year, amount FROM Cost"));
+    while (q.next()) {
+        const int t = int(types.indexOf(q.value(0).toString()));
+        if (t >= 0 && q.value(1).toString() == year)
+            cents[t] += qRound64(data::LeadingNumber(q.value(2).toString()) * 1000);
+    }
+    double total = 0;
+    QList<double> sums;
+    for (qint64 c : cents) {
+        sums << double(c) / 1000;
+        total += double(c) / 1000;
+    }
+    ExpenseTypes out;
+    for (double s : sums) {
+        out.amounts << QLatin1Char('$') + data::NumberText(s);
+        out.percentages << shareText(s, total);
+    }
+    return out;
+}
+
+ExpenseShares expenseShares(const QString &file, const QString &year)
+{
+    Rows rows(file);
+    QStringList ids, aliases;
+    QHash<QString, int> at;
+    QSqlQuery p = rows.read(QStringLiteral("SELECT phoneid, alias FROM Phone ORDER BY phoneid"));
+    while (p.next()) {
+        at.insert(p.value(0).toString(), int(ids.size()));
+        ids << p.value(0).toString();
+        aliases << p.value(1).toString();
+    }
+    QList<double> totals(ids.size(), 0.0);
+    const double y = data::LeadingNumber(year);
+    QSqlQuery c = rows.read(QStringLiteral("SELECT phoneid, year, amount FROM Cost ORDER BY costid"));
+    while (c.next()) {
+        const auto i = at.constFind(c.value(0).toString());
+        if (i == at.constEnd() || data::LeadingNumber(c.value(1).toString()) != y) continue;
+        totals[*i] = data::NearestEven(totals[*i] + data::LeadingNumber(c.value(2).toString()), 2);
+    }
+    double grand = 0;
+    for (double t : totals)
+        grand += t;
+    ExpenseShares out;
+    for (int i = 0; i < ids.size(); ++i) {
+        out.totals << data::NumberText(totals[i]);
+        out.labels << aliases[i] + QStringLiteral(" (") + shareText(totals[i], grand) + QLatin1Char(')');
+    }
+    return out;
+}
+
 } // namespace bench::reference

@@ -68,4 +68,19 @@ QStringList listTexts(QListWidget *list);
 // The first place where two lists differ, as a sentence; empty when they are equal.
 QString firstDifference(const QString &what, const QStringList &shown, const QStringList &expected);
 
+// The expense data report by type of every charge of a year: the five amount texts and the five
+// percentage texts (Accessory, Phone, Repair, Service, Other).
+struct ExpenseTypes
+{
+    QStringList amounts, percentages;
+};
+ExpenseTypes expenseTypes(const QString &file, const QString &year);
+
+// The share chart of every phone for a year: each phone's total text and label, by key.
+struct ExpenseShares
+{
+    QStringList totals, labels;
+};
+ExpenseShares expenseShares(const QString &file, const QString &year);
+
 } // namespace bench::reference

@@ -2,6 +2,11 @@
 
 #include "app/DlrInfo.h"
 #include "app/PrgrmInfo.h"
+#include "dealer_link/FrmAccessories.h"
+#include "dealer_link/FrmMessages.h"
+#include "dealer_link/UpdateInfo.h"
+#include "expense_reports/ExpReportWiz.h"
+#include "expense_reports/GrpReportWiz.h"
 #include "monthly/Expense.h"
 #include "monthly/MoUpdate.h"
 #include "monthly/Repairs.h"
@@ -9,6 +14,9 @@
 #include "setup/AddNewUser.h"
 #include "ui_common/FrmTerminology.h"
 #include "ui_common/window_registry.h"
+#include "usage_reports/IndvSummary.h"
+#include "usage_reports/PreGrpUsgDt.h"
+#include "usage_reports/PreUsrUsgDt.h"
 
 namespace app {
 
@@ -33,6 +41,14 @@ const QList<Command> &openingCommands()
         {"Terminology", Guard::None, &showOnly<FrmTerminology>},
         {"DlrInformation", Guard::None, &showOnly<DlrInfo>},
         {"DealerInformation", Guard::None, &showOnly<PrgrmInfo>},
+        {"UserSummary", Guard::SelectedUser, [](C c) { IndvSummary::openFor(c); }},
+        {"BuyAccessories", Guard::None, &showOnly<FrmAccessories>},
+        {"MessageCenter", Guard::None, &showOnly<FrmMessages>},
+        {"ExpenseGroup", Guard::None, [](C c) { GrpReportWiz::openFor(c); }},
+        {"UserExpense", Guard::SelectedUser, [](C c) { ExpReportWiz::openFor(c); }},
+        {"UserUsageData", Guard::SelectedUser, [](C c) { PreUsrUsgDt::openFor(c); }},
+        {"GroupUsageData", Guard::None, [](C c) { PreGrpUsgDt::openFor(c); }},
+        {"OptionsUpdate", Guard::None, [](C c) { UpdateInfo::openFor(c); }},
     };
     return all;
 }

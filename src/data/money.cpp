@@ -108,6 +108,11 @@ std::optional<QString> AmountText(const QString &typed)
     return amountUnder(typed, regionalSettings());
 }
 
+QString AmountText(double value)
+{
+    return QString::fromStdString(Decimal::of(value).rounded(2, Decimal::Tie::AwayFromZero).fixed(2));
+}
+
 QString CreditText(const QString &amountText)
 {
     QString t = amountText.trimmed();
@@ -127,8 +132,7 @@ QString CreditText(const QString &amountText)
 QString CurrencyText(double value)
 {
     const QLocale locale = regionalSettings();
-    const QString rounded =
-        QString::fromStdString(Decimal::of(value).rounded(2, Decimal::Tie::AwayFromZero).fixed(2));
+    const QString rounded = AmountText(value);
     const bool negative = rounded.startsWith(QLatin1Char('-'));
     const double magnitude = (negative ? rounded.mid(1) : rounded).toDouble();
     const QString shown = locale.toCurrencyString(magnitude, QString(), 2);

@@ -20,6 +20,8 @@ void setRegionalSettings(const std::optional<QLocale> &locale);
 // regional settings (a sign, digit-group separators, one decimal separator, an exponent and the
 // currency symbol are accepted; any other character is not).
 std::optional<QString> AmountText(const QString &typed);
+// The stored form of a figure: to the cent, a half away from zero ("13.98", "-3.00").
+QString AmountText(double value);
 
 // A credit of a stored amount: its negative in shortest form ("12.50" -> "-12.5", "1250.00" ->
 // "-1250"); a negative amount turns positive; zero stays "0".

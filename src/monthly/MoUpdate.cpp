@@ -165,16 +165,18 @@ void MoUpdate::Timer1_Timer()
         rowTexts << monthly::monthRowText(p.alias, p.phonenumber);
         keys << p.phoneid;
     }
+    // The user cannot scroll the rows sideways: the column takes the width its rows need, up to
+    // half the screen so that the entry panel stays in view.
+    ui::fitListToTexts(ui->List1, rowTexts, screen()->availableGeometry().width() / 2);
     ui->List1->addItems(rowTexts);
     ui->List6->addItems(keys);
     const QStringList empty(phones.size(), QString());
     for (QListWidget *list : {ui->List2, ui->List3, ui->List4, ui->List5, ui->List7, ui->List8})
         list->addItems(empty);
-    // The user cannot scroll the rows sideways: the column takes the width its rows need, up to
-    // half the screen so that the entry panel stays in view.
-    ui::fitListToTexts(ui->List1, rowTexts, screen()->availableGeometry().width() / 2);
     if (phones.isEmpty()) return; // nothing to enter: the buttons stay off
     makeCurrent(0, false);
+    // Lay the columns and the window out now, so that the first paint shows them as they stay.
+    ui::layOutNow(this, {ui->List1, ui->List2, ui->List3, ui->List4, ui->List5});
 
     bool updated = false;
     try {

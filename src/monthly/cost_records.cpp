@@ -20,12 +20,17 @@ void deleteCharge(const QString &costId)
     store::costs::remove(c, costId);
 }
 
-QString monthlyAverageText(const QList<store::costs::LedgerLine> &lines, const QDate &today)
+double yearTotal(const QList<store::costs::LedgerLine> &lines, int year)
 {
     double total = 0;
     for (const store::costs::LedgerLine &l : lines)
-        if (data::LeadingNumber(l.year) == today.year()) total += data::LeadingNumber(l.amount);
-    const double figure = data::NearestEven(total / today.month(), 2);
+        if (data::LeadingNumber(l.year) == year) total += data::LeadingNumber(l.amount);
+    return total;
+}
+
+QString monthlyAverageText(const QList<store::costs::LedgerLine> &lines, const QDate &today)
+{
+    const double figure = data::NearestEven(yearTotal(lines, today.year()) / today.month(), 2);
     return QLatin1Char('$') + data::NumberText(figure) + QStringLiteral(" For ") +
            QString::number(today.year());
 }

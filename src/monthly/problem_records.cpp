@@ -2,6 +2,7 @@
 
 #include "data/clock.h"
 #include "data/database.h"
+#include "data/dealer_opening.h"
 #include "store/accounts.h"
 #include "store/common.h"
 #include "store/costs.h"
@@ -83,27 +84,12 @@ QString ProblemReportText(const ProblemReportFacts &facts)
 
 namespace {
 
-// The dealer's database, or the outcome (logged) when it cannot be opened.
-struct DealerOpened
+// What a report that could not open the dealer's database says.
+ReportOutcome unopened(const data::DealerOpening &opening, QString *refusal)
 {
-    std::optional<data::Connection> dealer;
-    ReportOutcome outcome = ReportOutcome::DealerUnreachable;
-};
-DealerOpened openDealer(QString *refusal)
-{
-    DealerOpened d;
-    try {
-        d.dealer.emplace(data::Connection::dealer());
-    } catch (const data::SettingError &e) {
-        data::logFailure(e, "problem report, dealer");
-        if (refusal) *refusal = QString::fromUtf8(e.what());
-    } catch (const data::SecretError &e) {
-        data::logFailure(e, "problem report, dealer password");
-        d.outcome = ReportOutcome::PasswordUnreadable;
-    } catch (const data::Error &e) {
-        data::logFailure(e, "problem report, dealer");
-    }
-    return d;
+    if (opening.failure == data::DealerFailure::SettingRefused && refusal) *refusal = opening.refusal;
+    return opening.failure == data::DealerFailure::PasswordUnreadable ? ReportOutcome::PasswordUnreadable
+                                                                      : ReportOutcome::DealerUnreachable;
 }
 
 struct ReportRead
@@ -165,8 +151,8 @@ ReportOutcome sendReport(data::Connection &dealer, const store::dealer_database:
 
 ReportOutcome SendProblemReport(const ProblemReportRequest &request, QString *refusal)
 {
-    DealerOpened opened = openDealer(refusal);
-    if (!opened.dealer) return opened.outcome;
+    data::DealerOpening opened = data::openDealer("problem report, dealer");
+    if (!opened.dealer) return unopened(opened, refusal);
     const ReportRead read = readReport(request);
     if (read.outcome != ReportOutcome::Reported) return read.outcome;
     if (!data::dealerCarriesWhole(read.item.message)) return ReportOutcome::TextNotWhole;

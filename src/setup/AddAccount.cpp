@@ -14,7 +14,6 @@
 #include "ui_common/typed_combo.h"
 #include "ui_common/window_registry.h"
 
-#include <QKeyEvent>
 #include <QLineEdit>
 
 AddAccount::AddAccount(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::AddAccount>())
@@ -55,23 +54,8 @@ AddAccount::~AddAccount() = default;
 
 bool AddAccount::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == ui->Combo1) {
-        switch (event->type()) {
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease: {
-            // The lock takes no choice, but Tab and Shift+Tab still move the focus on.
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            return key != Qt::Key_Tab && key != Qt::Key_Backtab;
-        }
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-            return true;
-        default:
-            break;
-        }
-    }
+    // The lock takes no choice, but Tab and Shift+Tab still move the focus on.
+    if (watched == ui->Combo1 && ui::lockedComboSwallows(event)) return true;
     return QWidget::eventFilter(watched, event);
 }
 

@@ -57,6 +57,16 @@ std::optional<Row> byId(data::Connection &c, const QString &accountId)
                data::text(q, "service"),   data::text(q, "billcycle")};
 }
 
+void update(data::Connection &c, const QString &accountId, const Details &a)
+{
+    data::UpdateRow(c, QStringLiteral("Account"),
+                    {{"account", a.account},
+                     {"password", data::secret_box::protect(a.password)},
+                     {"service", a.service},
+                     {"billcycle", a.billcycle}},
+                    QStringLiteral("accountid"), accountId);
+}
+
 bool anyProtectedPassword(data::Connection &c)
 {
     QSqlQuery q = c.exec(QStringLiteral("SELECT password FROM Account"));

@@ -45,6 +45,9 @@ QList<Listed> forCompany(data::Connection &c, const QString &companyId);
 std::optional<Listed> listed(data::Connection &c, const QString &accountId);
 // One account by its key, the password given back as typed (data::SecretError when it cannot be).
 std::optional<Row> byId(data::Connection &c, const QString &accountId);
+// Rewrites account, password (protected on the way in), service and billcycle of the account
+// with this key (compared as a number); no row changes when there is none.
+void update(data::Connection &c, const QString &accountId, const Details &account);
 // Whether any account's password is stored protected (its key is then needed to read it).
 bool anyProtectedPassword(data::Connection &c);
 

@@ -4,19 +4,26 @@
 
 namespace store::companies {
 
+namespace {
+
+data::Fields fieldsOf(const Details &co)
+{
+    return {{"companyname", co.companyname},
+            {"addressline1", co.addressline1},
+            {"addressline2", co.addressline2},
+            {"phonenumber", co.phonenumber},
+            {"contactname", co.contactname},
+            {"city", co.city},
+            {"state", co.state},
+            {"zip", co.zip},
+            {"email", co.email}};
+}
+
+} // namespace
+
 QString add(data::Connection &c, const Details &co)
 {
-    return data::AddRowAndReadId(c, QStringLiteral("Company"),
-                                 {{"companyname", co.companyname},
-                                  {"addressline1", co.addressline1},
-                                  {"addressline2", co.addressline2},
-                                  {"phonenumber", co.phonenumber},
-                                  {"contactname", co.contactname},
-                                  {"city", co.city},
-                                  {"state", co.state},
-                                  {"zip", co.zip},
-                                  {"email", co.email}},
-                                 QStringLiteral("companyid"));
+    return data::AddRowAndReadId(c, QStringLiteral("Company"), fieldsOf(co), QStringLiteral("companyid"));
 }
 
 QList<Listed> list(data::Connection &c, Order order)
@@ -37,9 +44,34 @@ bool exists(data::Connection &c, const QString &companyId)
     return data::RowExists(c, QStringLiteral("Company"), QStringLiteral("companyid"), companyId);
 }
 
+std::optional<Details> byId(data::Connection &c, const QString &companyId)
+{
+    QSqlQuery q =
+        c.exec(QStringLiteral("SELECT companyname, addressline1, addressline2, phonenumber, "
+                              "contactname, city, state, zip, email FROM Company WHERE companyid = ?"),
+               {data::key(companyId)});
+    if (!q.next()) return std::nullopt;
+    return Details{data::text(q, "companyname"), data::text(q, "addressline1"), data::text(q, "addressline2"),
+                   data::text(q, "phonenumber"), data::text(q, "contactname"),  data::text(q, "city"),
+                   data::text(q, "state"),       data::text(q, "zip"),          data::text(q, "email")};
+}
+
+void update(data::Connection &c, const QString &companyId, const Details &co)
+{
+    data::UpdateRow(c, QStringLiteral("Company"), fieldsOf(co), QStringLiteral("companyid"), companyId);
+}
+
 int count(data::Connection &c)
 {
     return c.scalar(QStringLiteral("SELECT COUNT(*) FROM Company")).toInt();
+}
+
+std::optional<QString> nameOf(data::Connection &c, const QString &companyId)
+{
+    QSqlQuery q =
+        c.exec(QStringLiteral("SELECT companyname FROM Company WHERE companyid = ?"), {data::key(companyId)});
+    if (!q.next()) return std::nullopt;
+    return data::text(q, "companyname");
 }
 
 void remove(data::Connection &c, const QString &companyId)

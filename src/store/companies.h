@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace data {
 class Connection;
 }
@@ -31,7 +33,15 @@ QString add(data::Connection &c, const Details &company);
 QList<Listed> list(data::Connection &c, Order order);
 // Whether a company with this key (compared as a number) exists.
 bool exists(data::Connection &c, const QString &companyId);
+// The nine text columns of the company with this key (compared as a number), as stored (NULL as
+// ""); none when there is no such row.
+std::optional<Details> byId(data::Connection &c, const QString &companyId);
+// Rewrites the nine text columns of the company with this key (compared as a number); no row
+// changes when there is none.
+void update(data::Connection &c, const QString &companyId, const Details &company);
 int count(data::Connection &c);
+// The name of the company with this key (compared as a number); none when it is gone.
+std::optional<QString> nameOf(data::Connection &c, const QString &companyId);
 // Deletes the company whose key equals companyId (as a number); no other table is touched.
 void remove(data::Connection &c, const QString &companyId);
 

@@ -68,4 +68,105 @@ void removeFor(data::Connection &c, const phones::Selection &phones)
     c.exec(QStringLiteral("DELETE FROM Cost WHERE ") + phones.refersTo(), {phones.bind()});
 }
 
+namespace {
+
+// The columns of ChargeColumns, read by place: a report reads tens of thousands of them.
+QList<Charge> charges(QSqlQuery &q)
+{
+    auto at = [&q](int column) {
+        const QVariant v = q.value(column);
+        return v.isNull() ? QString() : v.toString();
+    };
+    QList<Charge> out;
+    while (q.next())
+        out << Charge{at(0), at(1), at(2), at(3), at(4)};
+    return out;
+}
+
+const char *const ChargeColumns = "phoneid, month, year, amount, type";
+
+// A text of four digits not starting with 0: what LeadingNumber reads as that very number.
+const char *const PlainYear =
+    "(LENGTH(year) = 4 AND year BETWEEN '1000' AND '9999' AND "
+    "SUBSTR(year, 2, 1) BETWEEN '0' AND '9' AND SUBSTR(year, 3, 1) BETWEEN '0' AND '9' "
+    "AND SUBSTR(year, 4, 1) BETWEEN '0' AND '9')";
+
+QString ownerCondition(Owner owner, QVariantList &binds, const QString &id)
+{
+    if (owner == Owner::None) return QString();
+    binds << id;
+    switch (owner) {
+    case Owner::Company:
+        return QStringLiteral(" AND companyid = ?");
+    case Owner::Account:
+        return QStringLiteral(" AND accountid = ?");
+    default:
+        return QStringLiteral(" AND phoneid = ?");
+    }
+}
+
+QString ofFiveTypes(QVariantList &binds)
+{
+    binds << types::Accessory << types::Phone << types::Repair << types::Service << types::Other;
+    return QStringLiteral(" AND type IN (?, ?, ?, ?, ?)");
+}
+
+} // namespace
+
+QList<Charge> ofPhone(data::Connection &c, const QString &phoneId)
+{
+    QSqlQuery q = c.exec(
+        QStringLiteral("SELECT %1 FROM Cost WHERE phoneid = ?").arg(QLatin1String(ChargeColumns)), {phoneId});
+    return charges(q);
+}
+
+QList<Charge> ofScopeMaybeInYear(data::Connection &c, phones::ScopeKind kind, const QString &id, double year)
+{
+    // A plain four-digit year reads as its own number, so of those only the text of `year` can
+    // match; any other year (" 2026", "02026", "2.026e3") only the caller's reading places. A
+    // figure that is not such a year leaves every row to the caller.
+    const bool plain = year >= 1000 && year <= 9999 && year == double(qint64(year));
+    QVariantList binds;
+    QString sql = QStringLiteral("SELECT %1 FROM Cost WHERE 1 = 1").arg(QLatin1String(ChargeColumns));
+    if (plain) {
+        sql += QStringLiteral(" AND (year = ? OR year IS NULL OR NOT %1)").arg(QLatin1String(PlainYear));
+        binds << QString::number(qint64(year));
+    }
+    if (kind != phones::ScopeKind::All) {
+        sql += kind == phones::ScopeKind::Company
+                   ? QStringLiteral(
+                         " AND phoneid IN (SELECT CAST(phoneid AS TEXT) FROM Phone WHERE companyid = ?)")
+                   : QStringLiteral(
+                         " AND phoneid IN (SELECT CAST(phoneid AS TEXT) FROM Phone WHERE accountid = ?)");
+        binds << id;
+    }
+    QSqlQuery q = c.exec(sql, binds);
+    return charges(q);
+}
+
+QList<Charge> ofTypesInPeriod(data::Connection &c, Owner owner, const QString &id, const QString &year,
+                              const std::optional<QString> &month)
+{
+    QVariantList binds{year};
+    QString sql = QStringLiteral("SELECT %1 FROM Cost WHERE year = ?").arg(QLatin1String(ChargeColumns));
+    if (month) {
+        sql += QStringLiteral(" AND month = ?");
+        binds << *month;
+    }
+    sql += ownerCondition(owner, binds, id);
+    sql += ofFiveTypes(binds) + QStringLiteral(" ORDER BY type");
+    QSqlQuery q = c.exec(sql, binds);
+    return charges(q);
+}
+
+QList<Charge> ofTypesInYear(data::Connection &c, Owner owner, const QString &id, const QString &year)
+{
+    QVariantList binds{year};
+    QString sql = QStringLiteral("SELECT %1 FROM Cost WHERE year = ?").arg(QLatin1String(ChargeColumns));
+    sql += ownerCondition(owner, binds, id);
+    sql += ofFiveTypes(binds) + QStringLiteral(" ORDER BY month DESC");
+    QSqlQuery q = c.exec(sql, binds);
+    return charges(q);
+}
+
 } // namespace store::costs

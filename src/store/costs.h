@@ -11,7 +11,8 @@ class Connection;
 }
 namespace store::phones {
 class Selection;
-}
+enum class ScopeKind;
+} // namespace store::phones
 
 // Table Cost: every charge booked to a phone (monthly service, ledger expenses and credits,
 // repairs, accessory orders). Amounts are stored in AmountText's form, credits as negatives.
@@ -57,5 +58,26 @@ QList<LedgerLine> forPhone(data::Connection &c, const QString &phoneId);
 void remove(data::Connection &c, const QString &costId);
 // Deletes the rows of the selected phones.
 void removeFor(data::Connection &c, const phones::Selection &phones);
+
+// One charge as the expense reports read it.
+struct Charge
+{
+    QString phoneid, month, year, amount, type;
+};
+// Every charge of one phone (phoneid compared as text), as stored.
+QList<Charge> ofPhone(data::Connection &c, const QString &phoneId);
+// The charges of the phones of a scope (every charge for All, else those whose phoneid refers to
+// a phone of the company or account) whose year may read as the figure `year`: every row whose
+// year is that figure's four-digit text, and every row whose year is not a plain four-digit text,
+// which only the caller's own reading can place (every charge of the scope when the figure is no
+// four-digit year).
+QList<Charge> ofScopeMaybeInYear(data::Connection &c, phones::ScopeKind kind, const QString &id, double year);
+// The charges of one of the five types of one year (and month, when given), compared as text,
+// whose own companyid, accountid or phoneid is `id` (every charge for None).
+enum class Owner { None, Company, Account, Phone };
+QList<Charge> ofTypesInPeriod(data::Connection &c, Owner owner, const QString &id, const QString &year,
+                              const std::optional<QString> &month);
+// The same charges of a whole year, latest month first (as text).
+QList<Charge> ofTypesInYear(data::Connection &c, Owner owner, const QString &id, const QString &year);
 
 } // namespace store::costs

@@ -1,6 +1,13 @@
 #include "store/dealer_database.h"
 
 #include "data/database.h"
+#include "data/values.h"
+#include "store/common.h"
+#include "store/messages.h"
+
+#include <QStringList>
+
+#include <QSqlError>
 
 namespace store::dealer_database {
 
@@ -10,6 +17,114 @@ void send(data::Connection &dealer, const Item &i)
         QStringLiteral("INSERT INTO DLRMessage (CompanyID, DealerID, Type, Header, oMsg, oDate, rMsg, "
                        "rDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
         {i.companyId, i.dealerId, i.type, i.header, i.message, i.messageDate, i.reply, i.replyDate});
+}
+
+// The dealer's Company and Accessory tables.
+
+int updateCompany(data::Connection &dealer, const QString &companyId, const store::companies::Details &co)
+{
+    QSqlQuery q =
+        dealer.exec(QStringLiteral("UPDATE Company SET companyname = ?, address1 = ?, address2 = ?, "
+                                   "city = ?, state = ?, zip = ?, phone = ?, contact = ?, email = ?, "
+                                   "recieved = ? WHERE companyid = ?"),
+                    {co.companyname, co.addressline1, co.addressline2, co.city, co.state, co.zip,
+                     co.phonenumber, co.contactname, co.email, QStringLiteral("No"), companyId});
+    const int changed = q.numRowsAffected();
+    if (changed >= 0) return changed;
+    // A driver that cannot tell: the rows that now carry the company's copy.
+    return dealer.scalar(QStringLiteral("SELECT COUNT(*) FROM Company WHERE companyid = ?"), {companyId})
+        .toInt();
+}
+
+QList<store::accessories::Row> catalogue(data::Connection &dealer, const QString &dealerId)
+{
+    QSqlQuery q =
+        dealer.exec(QStringLiteral("SELECT name, description, price, type FROM Accessory WHERE DealerID = ?"),
+                    {data::key(dealerId)});
+    QList<store::accessories::Row> out;
+    while (q.next())
+        out << store::accessories::Row{QString(), data::text(q, "name"), data::text(q, "description"),
+                                       data::text(q, "price"), data::text(q, "type")};
+    // next() ends the same way at the last row and at a failed fetch.
+    if (q.lastError().isValid()) throw data::DbError(q.lastError().text().toStdString());
+    return out;
+}
+
+
+Item accessoryOrder(const QString &companyId, const QString &dealerId, const QString &orderText,
+                    const QString &dateText)
+{
+    return {companyId,
+            dealerId,
+            kinds::AccessoryOrder,
+            QStringLiteral("Accessory Order"),
+            data::stripstring(orderText),
+            dateText,
+            NA,
+            NA};
+}
+
+Item newMessage(const QString &companyId, const QString &dealerId, const QString &subject,
+                const QString &text, const QString &dateText)
+{
+    return {
+        companyId, dealerId, kinds::Message, data::stripstring(subject), data::stripstring(text), dateText,
+        NA,        NA};
+}
+
+Item reply(const QString &companyId, const QString &dealerId, const messages::Row &answered,
+           const QString &replyText, const QString &dateText)
+{
+    const bool dealers = messages::startedByDealer(answered);
+    return {companyId,
+            dealerId,
+            kinds::Message,
+            data::stripstring(dealers ? QStringLiteral("RE:") + answered.header : answered.header),
+            data::stripstring(dealers ? answered.omsg : answered.rmsg),
+            dealers ? answered.odate : answered.rdate,
+            data::stripstring(replyText),
+            dateText};
+}
+
+namespace {
+const char *const UserMessageColumns[] = {"CompanyID", "header", "OMsg", "Odate", "RMsg", "RDate"};
+}
+
+QList<UserMessage> userMessagesFor(data::Connection &dealer, const QString &companyId)
+{
+    QSqlQuery q = dealer.exec(QStringLiteral("SELECT CompanyID, header, OMsg, Odate, RMsg, RDate FROM "
+                                             "USRMessage WHERE CompanyID = ?"),
+                              {companyId});
+    QList<UserMessage> out;
+    while (q.next())
+        out << UserMessage{q.value(0), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5)};
+    return out;
+}
+
+int removeUserMessages(data::Connection &dealer, const QList<UserMessage> &rows)
+{
+    if (rows.isEmpty()) return 0;
+    // Only the shape of the condition depends on the rows (which columns are NULL); every value
+    // is bound, as text.
+    QStringList matches;
+    QVariantList binds;
+    for (const UserMessage &row : rows) {
+        const QVariant values[] = {row.companyId, row.header, row.omsg, row.odate, row.rmsg, row.rdate};
+        QStringList conditions;
+        for (int i = 0; i < 6; ++i) {
+            const QLatin1String column(UserMessageColumns[i]);
+            if (values[i].isNull()) {
+                conditions << column + QLatin1String(" IS NULL");
+            } else {
+                conditions << column + QLatin1String(" = ?");
+                binds << values[i].toString();
+            }
+        }
+        matches << QLatin1Char('(') + conditions.join(QLatin1String(" AND ")) + QLatin1Char(')');
+    }
+    QSqlQuery q = dealer.exec(
+        QStringLiteral("DELETE FROM USRMessage WHERE ") + matches.join(QLatin1String(" OR ")), binds);
+    return q.numRowsAffected();
 }
 
 } // namespace store::dealer_database

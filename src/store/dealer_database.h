@@ -1,9 +1,17 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QVariant>
+
+#include "store/accessories.h"
+#include "store/companies.h"
 
 namespace data {
 class Connection;
+}
+namespace store::messages {
+struct Row;
 }
 
 // The dealer's own database, on a dealer connection (data::Connection::dealer()). DLRMessage
@@ -24,5 +32,46 @@ struct Item
     QString companyId, dealerId, type, header, message, messageDate, reply, replyDate;
 };
 void send(data::Connection &dealer, const Item &item);
+
+// The dealer's copy of the company records (Company) and the dealer's catalogue (Accessory), for
+// the information update. The program only updates the one and only reads the other.
+
+// Sets the nine detail columns of the dealer's Company rows whose companyid equals companyId (as
+// text) to the values given, and recieved to "No"; returns how many rows changed (0 when the
+// dealer has no copy of this company).
+int updateCompany(data::Connection &dealer, const QString &companyId,
+                  const store::companies::Details &company);
+
+// The dealer's Accessory rows whose DealerID equals dealerId (as a number), in the order the
+// dealer returns them, each value as it comes (no accessoryid). A read that fails part-way
+// throws: no partial catalogue is ever returned.
+QList<store::accessories::Row> catalogue(data::Connection &dealer, const QString &dealerId);
+
+// The rows the accessory cart and the message centre send, and the dealer's messages to the
+// companies (USRMessage).
+
+// An accessory order: the joined order text, stripped of apostrophes once as a whole.
+Item accessoryOrder(const QString &companyId, const QString &dealerId, const QString &orderText,
+                    const QString &dateText);
+// A new message: subject and text stripped.
+Item newMessage(const QString &companyId, const QString &dealerId, const QString &subject,
+                const QString &text, const QString &dateText);
+// A reply to a fetched message. To a message the dealer started: "RE:" and its header, quoting
+// its text and date; to the dealer's reply: its header as it is, quoting that reply and its date.
+// The header, the quoted text and the typed reply are stripped; the quoted date goes as stored.
+Item reply(const QString &companyId, const QString &dealerId, const messages::Row &answered,
+           const QString &replyText, const QString &dateText);
+
+// One USRMessage row as the dealer stores it, NULLs kept, so that exactly this row can be found
+// again.
+struct UserMessage
+{
+    QVariant companyId, header, omsg, odate, rmsg, rdate;
+};
+// The rows for a company (CompanyID compared as text), in the dealer's order.
+QList<UserMessage> userMessagesFor(data::Connection &dealer, const QString &companyId);
+// Deletes the rows equal to one of these in all six columns (NULL matching NULL), in one
+// statement, and none other; returns how many went.
+int removeUserMessages(data::Connection &dealer, const QList<UserMessage> &rows);
 
 } // namespace store::dealer_database

@@ -100,6 +100,11 @@ Selection Selection::ofAccount(const QString &accountId)
     return Selection("accountid", accountId);
 }
 
+Selection Selection::ofGroup(const QString &groupid)
+{
+    return Selection("groupid", groupid);
+}
+
 QString Selection::where() const
 {
     if (!m_column) return QStringLiteral("CAST(phoneid AS TEXT) = ?");
@@ -120,6 +125,16 @@ QString add(data::Connection &c, const Details &phone)
 void update(data::Connection &c, const QString &phoneId, const Details &phone)
 {
     data::UpdateRow(c, QStringLiteral("Phone"), fieldsOf(phone), QStringLiteral("phoneid"), phoneId);
+}
+
+void updatePlan(data::Connection &c, const QString &phoneId, const Plan &plan)
+{
+    data::UpdateRow(c, QStringLiteral("Phone"),
+                    {{"planname", plan.planname},
+                     {"pkmins", plan.pkmins},
+                     {"opkmins", plan.opkmins},
+                     {"m2mins", plan.m2mins}},
+                    QStringLiteral("phoneid"), phoneId);
 }
 
 std::optional<Details> byId(data::Connection &c, const QString &phoneId)
@@ -215,6 +230,15 @@ int countInGroup(data::Connection &c, const QString &groupid)
     return c.scalar(QStringLiteral("SELECT COUNT(*) FROM Phone WHERE groupid = ?"), {groupid}).toInt();
 }
 
+QHash<QString, int> countsByGroup(data::Connection &c)
+{
+    QSqlQuery q = c.exec(QStringLiteral("SELECT groupid, COUNT(*) FROM Phone GROUP BY groupid"));
+    QHash<QString, int> out;
+    while (q.next())
+        out.insert(q.value(0).toString(), q.value(1).toInt());
+    return out;
+}
+
 void remove(data::Connection &c, const QString &phoneId)
 {
     c.exec(QStringLiteral("DELETE FROM Phone WHERE phoneid = ?"), {data::key(phoneId)});
@@ -229,6 +253,16 @@ void remove(data::Connection &c, const Selection &phones)
 
 namespace features {
 
+namespace {
+data::Fields flagFields(const Flags &flags)
+{
+    data::Fields fields;
+    for (int i = 0; i < Columns.size(); ++i)
+        fields.append({Columns.at(i), flags.at(i) ? QStringLiteral("1") : QStringLiteral("0")});
+    return fields;
+}
+} // namespace
+
 void addAllOff(data::Connection &c, const QString &phoneId)
 {
     data::AddRowAndReadId(c, QStringLiteral("Feature"),
@@ -241,6 +275,27 @@ void addAllOff(data::Connection &c, const QString &phoneId)
                            {"textmessaging", "0"},
                            {"roadsideassist", "0"},
                            {"callrestrictions", "0"}});
+}
+
+std::optional<Flags> forPhone(data::Connection &c, const QString &phoneId)
+{
+    QSqlQuery q = c.exec(QStringLiteral("SELECT %1 FROM Feature WHERE phoneid = ? ORDER BY featureseq")
+                             .arg(Columns.join(QLatin1String(", "))),
+                         {phoneId});
+    if (!q.next()) return std::nullopt;
+    Flags flags{};
+    for (int i = 0; i < Columns.size(); ++i)
+        flags.at(i) = data::text(q, Columns.at(i)) == QLatin1String("1");
+    return flags;
+}
+
+bool update(data::Connection &c, const QString &phoneId, const Flags &flags)
+{
+    const QString first = c.scalar(
+        QStringLiteral("SELECT featureseq FROM Feature WHERE phoneid = ? ORDER BY featureseq"), {phoneId});
+    if (first.isEmpty()) return false;
+    data::UpdateRow(c, QStringLiteral("Feature"), flagFields(flags), QStringLiteral("featureseq"), first);
+    return true;
 }
 
 void removeFor(data::Connection &c, const phones::Selection &phones)
@@ -272,6 +327,17 @@ std::optional<QString> firstPoolMinutes(data::Connection &c, const QString &grou
         c.exec(QStringLiteral("SELECT pkmins FROM Groups WHERE groupid = ? ORDER BY groupseq"), {groupid});
     if (!q.next()) return std::nullopt;
     return data::text(q, "pkmins");
+}
+
+QHash<QString, QString> firstPoolMinutesByGroup(data::Connection &c)
+{
+    QSqlQuery q = c.exec(QStringLiteral("SELECT groupid, pkmins FROM Groups ORDER BY groupseq"));
+    QHash<QString, QString> out;
+    while (q.next()) {
+        const QString groupid = data::text(q, "groupid");
+        if (!out.contains(groupid)) out.insert(groupid, data::text(q, "pkmins"));
+    }
+    return out;
 }
 
 } // namespace groups

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
+#include <array>
 #include <optional>
 
 namespace data {
@@ -70,6 +72,8 @@ public:
     static Selection ofPhone(const QString &phoneId);
     static Selection ofCompany(const QString &companyId);
     static Selection ofAccount(const QString &accountId);
+    // Every phone carrying a group number (compared as text), in every company.
+    static Selection ofGroup(const QString &groupid);
     // The condition on a referring table's phoneid column; it takes bind() as its one value.
     QString refersTo() const;
     // The condition on Phone itself.
@@ -86,6 +90,13 @@ private:
 QString add(data::Connection &c, const Details &phone);
 // Rewrites every text column of one phone.
 void update(data::Connection &c, const QString &phoneId, const Details &phone);
+// The plan of a phone: its plan name and its three allotments, as typed.
+struct Plan
+{
+    QString planname, pkmins, opkmins, m2mins;
+};
+// Rewrites the plan of one phone (its key compared as a number), each text as given.
+void updatePlan(data::Connection &c, const QString &phoneId, const Plan &plan);
 // One phone by its key (compared as a number).
 std::optional<Details> byId(data::Connection &c, const QString &phoneId);
 bool exists(data::Connection &c, const QString &phoneId);
@@ -144,6 +155,8 @@ QList<Scoped> inScope(data::Connection &c, ScopeKind kind, const QString &id, Sc
 QList<Scoped> inGroup(data::Connection &c, const QString &groupid);
 // How many phones carry a group number (compared as text), in every company.
 int countInGroup(data::Connection &c, const QString &groupid);
+// How many phones carry each group number (as stored), in every company; "0" among them.
+QHash<QString, int> countsByGroup(data::Connection &c);
 
 // Deletes one phone by its key, or every selected phone.
 void remove(data::Connection &c, const QString &phoneId);
@@ -153,8 +166,24 @@ void remove(data::Connection &c, const Selection &phones);
 
 namespace features {
 
+// The eight service flags, in the order of their columns; each stored "1" (on) or "0" (off).
+inline const QStringList Columns = {QStringLiteral("voicemail"),
+                                    QStringLiteral("callerid"),
+                                    QStringLiteral("roaming"),
+                                    QStringLiteral("insurance"),
+                                    QStringLiteral("web"),
+                                    QStringLiteral("textmessaging"),
+                                    QStringLiteral("roadsideassist"),
+                                    QStringLiteral("callrestrictions")};
+using Flags = std::array<bool, 8>;
+
 // A new phone's row, every flag off.
 void addAllOff(data::Connection &c, const QString &phoneId);
+// The flags of a phone's first row (phoneid compared as text); a flag is on when it holds "1".
+// None when the phone has no row.
+std::optional<Flags> forPhone(data::Connection &c, const QString &phoneId);
+// Rewrites the flags of a phone's first row; false, with nothing stored, when it has none.
+bool update(data::Connection &c, const QString &phoneId, const Flags &flags);
 void removeFor(data::Connection &c, const phones::Selection &phones);
 
 } // namespace features
@@ -172,6 +201,8 @@ bool exists(data::Connection &c, const QString &groupid);
 // The pool's peak minutes as stored in the first row of a group number (compared as text); none
 // when the group has no row.
 std::optional<QString> firstPoolMinutes(data::Connection &c, const QString &groupid);
+// The pool's peak minutes as stored in the first row of every group number that has a row.
+QHash<QString, QString> firstPoolMinutesByGroup(data::Connection &c);
 
 } // namespace groups
 

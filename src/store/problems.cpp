@@ -17,6 +17,18 @@ Row rowFrom(const QSqlQuery &q)
             data::text(q, "solved"),   data::text(q, "fix"),     data::text(q, "costid")};
 }
 
+// A phone's problems in the order given (its phoneid compared as text).
+QList<Row> forPhoneOrdered(data::Connection &c, const QString &phoneId, const char *order)
+{
+    QSqlQuery q = c.exec(QStringLiteral("SELECT %1 FROM Problem WHERE phoneid = ? ORDER BY %2")
+                             .arg(QLatin1String(Columns), QLatin1String(order)),
+                         {phoneId});
+    QList<Row> out;
+    while (q.next())
+        out << rowFrom(q);
+    return out;
+}
+
 } // namespace
 
 void add(data::Connection &c, const NewProblem &p)
@@ -38,16 +50,14 @@ void markFixed(data::Connection &c, const QString &repairId, const QString &fix,
            {Solved, fix, costId, data::key(repairId)});
 }
 
+QList<Row> forPhoneAsStored(data::Connection &c, const QString &phoneId)
+{
+    return forPhoneOrdered(c, phoneId, "repairid");
+}
+
 QList<Row> forPhone(data::Connection &c, const QString &phoneId)
 {
-    QSqlQuery q = c.exec(QStringLiteral("SELECT %1 FROM Problem WHERE phoneid = ? "
-                                        "ORDER BY year DESC, month DESC, repairid")
-                             .arg(QLatin1String(Columns)),
-                         {phoneId});
-    QList<Row> out;
-    while (q.next())
-        out << rowFrom(q);
-    return out;
+    return forPhoneOrdered(c, phoneId, "year DESC, month DESC, repairid");
 }
 
 std::optional<Row> byId(data::Connection &c, const QString &repairId)

@@ -34,6 +34,8 @@ void add(data::Connection &c, const NewProblem &p);
 // Marks a problem fixed, with its fix text and the key of its "Repair" cost row.
 void markFixed(data::Connection &c, const QString &repairId, const QString &fix, const QString &costId);
 
+// A phone's problems (phoneid compared as text), in the order they were stored.
+QList<Row> forPhoneAsStored(data::Connection &c, const QString &phoneId);
 // A phone's problems (phoneid compared as text), newest first: year, then month, both descending
 // and compared as text, so that within one year 9 comes before 12 and 10 before 1.
 QList<Row> forPhone(data::Connection &c, const QString &phoneId);

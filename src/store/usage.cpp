@@ -21,6 +21,19 @@ bool monthStored(data::Connection &c, const QString &companyId, const QString &m
                .toLongLong() > 0;
 }
 
+QList<Row> forPhoneByYear(data::Connection &c, const QString &phoneId)
+{
+    QSqlQuery q = c.exec(QStringLiteral("SELECT phoneid, companyid, month, year, costid, peak, offpeak, m2m "
+                                        "FROM Usage WHERE phoneid = ? ORDER BY year DESC, usageid"),
+                         {phoneId});
+    QList<Row> out;
+    while (q.next())
+        out << Row{data::text(q, "phoneid"), data::text(q, "companyid"), data::text(q, "month"),
+                   data::text(q, "year"),    data::text(q, "costid"),    data::text(q, "peak"),
+                   data::text(q, "offpeak"), data::text(q, "m2m")};
+    return out;
+}
+
 void forEachPeak(data::Connection &c, const phones::Selection &phones,
                  const std::function<void(const QString &phoneid, const QString &peak)> &take)
 {
@@ -28,6 +41,47 @@ void forEachPeak(data::Connection &c, const phones::Selection &phones,
         c.exec(QStringLiteral("SELECT phoneid, peak FROM Usage WHERE ") + phones.refersTo(), {phones.bind()});
     while (q.next())
         take(q.value(0).toString(), q.value(1).toString());
+}
+
+void forEachInMonths(data::Connection &c, const std::optional<phones::Selection> &phones,
+                     const QList<MonthOfYear> &months, const std::function<void(const Row &row)> &take)
+{
+    if (months.isEmpty()) return;
+    // One condition per year: (year = ? AND month IN (?, ...)), in the order the years come.
+    QStringList years;
+    QList<QStringList> monthsOfYear;
+    for (const MonthOfYear &m : months) {
+        qsizetype at = years.indexOf(m.year);
+        if (at < 0) {
+            at = years.size();
+            years << m.year;
+            monthsOfYear << QStringList();
+        }
+        monthsOfYear[at] << m.month;
+    }
+    QStringList period;
+    QVariantList binds;
+    if (phones) binds << phones->bind();
+    for (qsizetype i = 0; i < years.size(); ++i) {
+        QStringList marks(monthsOfYear[i].size(), QStringLiteral("?"));
+        period << QStringLiteral("(year = ? AND month IN (%1))").arg(marks.join(QStringLiteral(", ")));
+        binds << years[i];
+        for (const QString &month : monthsOfYear[i])
+            binds << month;
+    }
+    const QString where = (phones ? phones->refersTo() + QStringLiteral(" AND ") : QString()) +
+                          QLatin1Char('(') + period.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    QSqlQuery q = c.exec(QStringLiteral("SELECT phoneid, companyid, month, year, costid, peak, offpeak, m2m "
+                                        "FROM Usage WHERE ") +
+                             where + QStringLiteral(" ORDER BY phoneid, usageid"),
+                         binds);
+    // Read by position: a scope's months can be tens of thousands of rows.
+    auto at = [&q](int column) {
+        const QVariant v = q.value(column);
+        return v.isNull() ? QString() : v.toString();
+    };
+    while (q.next())
+        take(Row{at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7)});
 }
 
 void removeFor(data::Connection &c, const phones::Selection &phones)

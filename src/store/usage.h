@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace data {
 class Connection;
@@ -27,10 +28,25 @@ QString put(data::Connection &c, const QString &kept, const Row &row);
 // Whether any phone of the company has minutes stored for the month and year (all as text).
 bool monthStored(data::Connection &c, const QString &companyId, const QString &month, const QString &year);
 
+// A phone's months (phoneid compared as text): the latest year first (compared as text); the
+// months of one year in the order they were stored.
+QList<Row> forPhoneByYear(data::Connection &c, const QString &phoneId);
+
 // The peak minutes (as entered) of every month stored for the selected phones, handed over row by
 // row as they are read: a large account's months are summed without being kept.
 void forEachPeak(data::Connection &c, const phones::Selection &phones,
                  const std::function<void(const QString &phoneid, const QString &peak)> &take);
+
+// A month of a year as stored: "1" to "12" without a leading zero, the year as written.
+struct MonthOfYear
+{
+    QString month, year;
+};
+// The rows of the selected phones (every row: no selection) in these months, all compared as
+// text, handed over as they are read: grouped by phone, and within a phone in the order they were
+// stored, so the first row of a month comes first.
+void forEachInMonths(data::Connection &c, const std::optional<phones::Selection> &phones,
+                     const QList<MonthOfYear> &months, const std::function<void(const Row &row)> &take);
 
 // Deletes the rows of the selected phones.
 void removeFor(data::Connection &c, const phones::Selection &phones);

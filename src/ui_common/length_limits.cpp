@@ -113,7 +113,7 @@ MultiLineBox::MultiLineBox(QWidget *parent) : QPlainTextEdit(parent)
 int MultiLineBox::room() const
 {
     const int selected = ui::characterCount(textCursor().selectedText());
-    return std::max(0, ui::DefaultBoxLimit - ui::characterCount(toPlainText()) + selected);
+    return std::max(0, m_limit - ui::characterCount(toPlainText()) + selected);
 }
 
 void MultiLineBox::insertFromMimeData(const QMimeData *source)

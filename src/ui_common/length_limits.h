@@ -28,13 +28,14 @@ void limitBoxes(QWidget *window);
 
 } // namespace ui
 
-// A multi-line box that takes at most ui::DefaultBoxLimit characters: a paste keeps what fits, so
-// that the box never lays out more than that.
+// A multi-line box that takes at most ui::DefaultBoxLimit characters, or the smaller limit its
+// window sets: a paste keeps what fits, so that the box never lays out more than that.
 class MultiLineBox : public QPlainTextEdit
 {
     Q_OBJECT
 public:
     explicit MultiLineBox(QWidget *parent = nullptr);
+    void setLimit(int characters) { m_limit = characters; }
 
 protected:
     void insertFromMimeData(const QMimeData *source) override;
@@ -43,4 +44,5 @@ protected:
 
 private:
     int room() const;
+    int m_limit = ui::DefaultBoxLimit;
 };

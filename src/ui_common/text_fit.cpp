@@ -1,12 +1,17 @@
 #include "ui_common/text_fit.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFontMetrics>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+
+#include <array>
+#include <cmath>
 
 namespace ui {
 
@@ -15,14 +20,53 @@ namespace {
 constexpr int kSlack = 2;
 // QLineEdit keeps this margin on either side of its text.
 constexpr int kLineEditMargin = 2;
+// Up to this many texts are all shaped, for the exact width.
+constexpr qsizetype kShapedTexts = 64;
+} // namespace
+
+namespace {
+// The widest of these texts as drawn. Shaping every text of a long list costs more than the list's
+// whole load, so there a text of Latin-1 characters is taken as the sum of its characters' advances:
+// kerning and ligatures in such text only draw it narrower, and the pixel the drawn width may
+// round up to is added. Any other text is shaped.
+int widestAdvance(const QFont &font, const QStringList &texts)
+{
+    const QFontMetrics fm(font);
+    if (texts.size() <= kShapedTexts) {
+        int widest = 0;
+        for (const QString &text : texts)
+            widest = qMax(widest, fm.horizontalAdvance(text));
+        return widest;
+    }
+    const QFontMetricsF fmf(font);
+    std::array<qreal, 256> advance;
+    advance.fill(-1);
+    qreal widestSum = 0;
+    int widest = 0;
+    for (const QString &text : texts) {
+        qreal sum = 0;
+        bool latin1 = true;
+        for (const QChar ch : text) {
+            const char16_t u = ch.unicode();
+            if (u > 0xFF) {
+                latin1 = false;
+                break;
+            }
+            if (advance[u] < 0) advance[u] = fmf.horizontalAdvance(ch);
+            sum += advance[u];
+        }
+        if (latin1)
+            widestSum = qMax(widestSum, sum);
+        else
+            widest = qMax(widest, fm.horizontalAdvance(text));
+    }
+    return qMax(widest, widestSum > 0 ? int(std::ceil(widestSum)) + 1 : 0);
+}
 } // namespace
 
 int listWidthFor(const QListWidget *list, const QStringList &texts)
 {
-    const QFontMetrics fm(list->font());
-    int widest = 0;
-    for (const QString &text : texts)
-        widest = qMax(widest, fm.horizontalAdvance(text));
+    const int widest = widestAdvance(list->font(), texts);
     // The item delegate keeps this margin on either side of a row's text.
     const int textMargin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
     int width = widest + 2 * textMargin + 2 * list->frameWidth() + kSlack;
@@ -34,6 +78,17 @@ int listWidthFor(const QListWidget *list, const QStringList &texts)
 void fitListToTexts(QListWidget *list, const QStringList &texts, int maxWidth)
 {
     list->setMinimumWidth(qMin(listWidthFor(list, texts), maxWidth));
+}
+
+void layOutNow(QWidget *window, const QList<QListWidget *> &lists)
+{
+    for (QListWidget *list : lists)
+        list->doItemsLayout();
+    // A list's new scroll bar asks its parent for a new layout; the window's layout then asks the
+    // window for a new size.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (QLayout *layout = window->layout()) layout->activate();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 void fitComboToText(QComboBox *combo, const QString &text)

@@ -543,6 +543,29 @@ data::Connection Fixture::dealerDirect()
     return data::Connection::dealer();
 }
 
+QList<QStringList> Fixture::dealerRows(const QString &sql)
+{
+    data::Connection dealer = dealerDirect();
+    QSqlQuery q = dealer.exec(sql);
+    QList<QStringList> out;
+    while (q.next()) {
+        QStringList row;
+        for (int i = 0; i < q.record().count(); ++i)
+            row << (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
+        out << row;
+    }
+    return out;
+}
+
+void Fixture::addUserMessage(const QVariantList &values)
+{
+    data::Connection dealer = dealerDirect();
+    dealer.exec(
+        QStringLiteral("INSERT INTO USRMessage (CompanyID, header, OMsg, Odate, RMsg, RDate) VALUES (?, ?, "
+                       "?, ?, ?, ?)"),
+        values);
+}
+
 QList<QPair<const char *, Fixture::Backend>> backends()
 {
     return {{"embedded", Fixture::Backend::Embedded},

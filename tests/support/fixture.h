@@ -144,6 +144,10 @@ public:
     void shortenTimeBounds();
     // A connection straight to the dealer test server (to read what was sent).
     data::Connection dealerDirect();
+    // The rows of a statement on the dealer's database, as text (NULL as "<null>").
+    QList<QStringList> dealerRows(const QString &sql);
+    // Stores a USRMessage row at the dealer: CompanyID, header, OMsg, Odate, RMsg, RDate.
+    void addUserMessage(const QVariantList &values);
 
 private:
     // The connection of the fixture's own reads and writes: on a server one held for the fixture's

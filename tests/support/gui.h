@@ -105,6 +105,15 @@ inline void choose(QWidget *window, const char *comboName, int index)
     emit combo->activated(index);
 }
 
+// Clicks a row of a list, as the user selects it.
+inline void pickRow(QWidget *window, const char *listName, int row)
+{
+    auto *list = control<QListWidget>(window, listName);
+    QVERIFY(list && row >= 0 && row < list->count());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    QCOMPARE(list->currentRow(), row);
+}
+
 inline QStringList items(QListWidget *list)
 {
     QStringList out;

@@ -1,0 +1,144 @@
+// The message centre's retrieve: the current company's messages read from the dealer, each
+// stored locally and then deleted at the dealer, until the list has painted them.
+
+#include "bench.h"
+#include "dealer_floor.h"
+#include "floor.h"
+#include "reference.h"
+
+#include "app/frmMain.h"
+#include "data/database.h"
+#include "dealer_link/FrmMessages.h"
+#include "ui_common/window_registry.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QListWidget>
+
+namespace {
+
+const int Messages = 1000;
+
+struct Dealt
+{
+    QStringList lines; // as the list shows them
+};
+
+// The dealer's rows for the company: blanks around the texts, a reply now and then.
+Dealt fillDealer(const QString &coId)
+{
+    Dealt d;
+    data::Connection dealer = data::Connection::dealer();
+    dealer.exec(QStringLiteral("DELETE FROM USRMessage"));
+    data::Transaction t(dealer);
+    for (int i = 0; i < Messages; ++i) {
+        const bool reply = i % 5 == 0;
+        const QString header = QStringLiteral("Note %1 about the plan").arg(i);
+        const QString odate =
+            QStringLiteral("6/%1/26 9:%2:00 AM").arg(1 + i % 28).arg(i % 60, 2, 10, QLatin1Char('0'));
+        const QString rdate = QStringLiteral("6/%1/26 3:00:00 PM").arg(1 + i % 28);
+        dealer.exec(QStringLiteral(
+                        "INSERT INTO USRMessage (CompanyID, header, OMsg, Odate, RMsg, RDate) VALUES (?, ?, "
+                        "?, ?, ?, ?)"),
+                    {coId, QLatin1Char(' ') + header + QLatin1Char(' '),
+                     QStringLiteral("Text of note %1").arg(i), odate,
+                     reply ? QStringLiteral("Answer %1").arg(i) : QStringLiteral("NA"),
+                     reply ? rdate : QStringLiteral("NA")});
+        d.lines << (reply ? rdate : odate) + QStringLiteral("   ") + header;
+    }
+    t.commit();
+    return d;
+}
+
+// The dealer returns its rows in an order of its own: the lines are compared as a set.
+QString sameLines(const QString &what, QStringList shown, QStringList expected)
+{
+    shown.sort();
+    expected.sort();
+    return bench::reference::firstDifference(what, shown, expected);
+}
+
+// The plainest moving of the same rows: one SELECT at the dealer, one batched insert locally.
+double floorRetrieve(bench::Run &run, const Dealt &expected)
+{
+    run.fixture().run(QStringLiteral("DELETE FROM Message"));
+    const bench::Stopwatch sw;
+    QStringList got;
+    {
+        bench::DealerFloor dealer;
+        QSqlQuery q = dealer.exec(
+            QStringLiteral("SELECT header, OMsg, Odate, RMsg, RDate FROM USRMessage WHERE CompanyID = ?"),
+            {run.db.coId});
+        QVariantList binds;
+        QStringList values;
+        while (q.next()) {
+            QStringList row;
+            for (int i = 0; i < 5; ++i)
+                row << q.value(i).toString().trimmed();
+            binds << row.at(0) << row.at(1) << row.at(2) << row.at(3) << row.at(4);
+            values << QStringLiteral("(?, ?, ?, ?, ?)");
+            got << (row.at(3) == QLatin1String("NA") ? row.at(2) : row.at(4)) + QStringLiteral("   ") +
+                       row.at(0);
+        }
+        bench::FloorConnection c(run);
+        c.begin();
+        c.exec(QStringLiteral("INSERT INTO Message (header, OMsg, ODate, RMsg, RDate) VALUES ") +
+                   values.join(QLatin1Char(',')),
+               binds);
+        c.commit();
+    }
+    const double ms = sw.ms();
+    const QString wrong = sameLines(QStringLiteral("the retrieve's floor"), got, expected.lines);
+    if (!wrong.isEmpty()) bench::fail(wrong);
+    return ms;
+}
+
+} // namespace
+
+BENCH_ENTRY(90, bench::Backend::Embedded, "message centre retrieve, 1,000 messages")
+{
+    bench::Row skipped;
+    if (!bench::useDealerServer(run, &skipped)) return skipped;
+    Dealt expected;
+    frmMain *main = nullptr;
+    FrmMessages *centre = nullptr;
+    const auto row = bench::ratioRow(
+        run.paired(
+            [&] {
+                if (!main) main = bench::filledMainWindow(run);
+                if (centre) centre->close();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                run.fixture().run(QStringLiteral("DELETE FROM Message"));
+                expected = fillDealer(run.db.coId);
+                centre = ui::openWindow<FrmMessages>();
+                bench::showAndSettle(centre);
+            },
+            [&] {
+                auto *list = centre->findChild<QListWidget *>(QStringLiteral("List1"));
+                const double ms = bench::untilPainted({list}, [&] {
+                    QMetaObject::invokeMethod(centre, "Retrieve_Click", Qt::DirectConnection);
+                });
+                QStringList shown;
+                for (int i = 0; i < list->count(); ++i)
+                    shown << list->item(i)->text();
+                const QString wrong = sameLines(QStringLiteral("the retrieved list"), shown, expected.lines);
+                if (!wrong.isEmpty()) bench::fail(wrong);
+                if (centre->findChild<QLabel *>(QStringLiteral("Label4"))->text() !=
+                    QString::number(Messages))
+                    bench::fail(QStringLiteral("the retrieve's count is wrong"));
+                data::Connection dealer = data::Connection::dealer();
+                if (dealer.scalar(QStringLiteral("SELECT COUNT(*) FROM USRMessage")) != QLatin1String("0"))
+                    bench::fail(QStringLiteral("the retrieve left rows at the dealer"));
+                if (run.fixture().count(QStringLiteral("Message")) != Messages)
+                    bench::fail(QStringLiteral("the retrieve stored the wrong number of messages"));
+                return ms;
+            },
+            [&] {
+                expected = fillDealer(run.db.coId);
+                return floorRetrieve(run, expected);
+            }),
+        4);
+    run.closeWindows();
+    return row;
+}

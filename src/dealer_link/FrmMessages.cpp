@@ -1,0 +1,272 @@
+#include "dealer_link/FrmMessages.h"
+
+#include "ui_FrmMessages.h"
+
+#include "data/clock.h"
+#include "data/database.h"
+#include "store/dealer.h"
+#include "store/messages.h"
+#include "ui_common/dialogs.h"
+#include "ui_common/failure.h"
+#include "ui_common/main_window_link.h"
+#include "ui_common/timers.h"
+
+#include <algorithm>
+
+namespace {
+
+const char *const DatabaseFailedText = "The Working Database Could Not Be Used...";
+const int MessageLimit = 254;
+
+// Why a message, a reply or a retrieve went nowhere, in one sentence. `what` starts it ("Message
+// Not Sent").
+QString failureText(const QString &what, const dealer_link::SendResult &r)
+{
+    using dealer_link::SendOutcome;
+    switch (r.outcome) {
+    case SendOutcome::Sent:
+        break;
+    case SendOutcome::NoDealerRow:
+        return QStringLiteral("No Dealer Is Set Up...");
+    case SendOutcome::LocalFailed:
+        return what + QLatin1String(", The Working Database Could Not Be Used...");
+    case SendOutcome::DealerUnreachable:
+        return what + QLatin1String(", The Dealer Cannot Be Reached...");
+    case SendOutcome::DealerRefused:
+        return r.refusal;
+    case SendOutcome::PasswordUnreadable:
+        return QStringLiteral("The Stored Password Cannot Be Read, Please Enter It Again...");
+    case SendOutcome::NotWhole:
+        return what + QLatin1String(", It Holds A Character The Dealer Cannot Receive...");
+    }
+    return {};
+}
+
+} // namespace
+
+FrmMessages::FrmMessages(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::FrmMessages>())
+{
+    ui->setupUi(this);
+    ui->Text1->setLimit(MessageLimit);
+    ui::setUpTimer(Timer1, this, "Timer1", 5);
+
+    connect(&Timer1, &QTimer::timeout, this, &FrmMessages::Timer1_Timer);
+    connect(ui->Command2, &QPushButton::clicked, this, &FrmMessages::Command2_Click);
+    connect(ui->List1, &QListWidget::itemDoubleClicked, this, &FrmMessages::List1_DblClick);
+    connect(ui->Command3, &QPushButton::clicked, this, &FrmMessages::Command3_Click);
+    connect(ui->Command1, &QPushButton::clicked, this, &FrmMessages::Command1_Click);
+    connect(ui->Command5, &QPushButton::clicked, this, &FrmMessages::Command5_Click);
+    connect(ui->Retrieve, &QAction::triggered, this, &FrmMessages::Retrieve_Click);
+    connect(ui->Close, &QAction::triggered, this, &FrmMessages::Close_Click);
+
+    Form_Load();
+}
+
+FrmMessages::~FrmMessages() = default;
+
+void FrmMessages::Form_Load()
+{
+    const QDate today = data::clock::today();
+    ui->Label7->setText(QStringLiteral("%1/%2/%3").arg(today.month()).arg(today.day()).arg(today.year()));
+    fillList();
+}
+
+void FrmMessages::fillList()
+{
+    ui->List1->clear();
+    ui->List2->clear();
+    try {
+        data::Connection c = data::Connection::local();
+        for (const store::messages::Row &row : store::messages::all(c)) {
+            ui->List1->addItem(dealer_link::messageListLine(row));
+            ui->List2->addItem(row.messageid);
+        }
+    } catch (const data::Error &e) {
+        ui::ShowFailure(e, QString::fromLatin1(DatabaseFailedText));
+    }
+}
+
+void FrmMessages::Timer1_Timer()
+{
+    Timer1.stop();
+    fillList();
+}
+
+std::optional<QString> FrmMessages::selectedKey()
+{
+    const int row = ui->List1->currentRow();
+    if (row < 0 || !ui->List1->item(row)->isSelected() || row >= ui->List2->count()) {
+        ui::ShowMessage(QStringLiteral("Please Select A Message..."));
+        return std::nullopt;
+    }
+    return ui->List2->item(row)->text();
+}
+
+std::optional<QString> FrmMessages::currentCompany()
+{
+    const std::optional<ui::MainContext> live = ui::mainWindowShown() ? ui::liveMainContext() : std::nullopt;
+    if (!live) {
+        ui::ShowMessage(QStringLiteral("Please Open The Main Window First..."));
+        return std::nullopt;
+    }
+    return live->CoID;
+}
+
+void FrmMessages::setBar(double value)
+{
+    m_progress = std::min(100.0, value);
+    if (ui->ProgressBar1->value() == int(m_progress)) return;
+    ui->ProgressBar1->setValue(int(m_progress));
+    // The work runs in this event: the bar is painted as it moves.
+    ui->ProgressBar1->repaint();
+}
+
+void FrmMessages::Command2_Click()
+{
+    const auto key = selectedKey();
+    if (!key) return;
+    try {
+        data::Connection c = data::Connection::local();
+        if (const auto row = store::messages::byId(c, *key))
+            ui::ShowMessage(dealer_link::messageReadText(*row));
+    } catch (const data::Error &e) {
+        ui::ShowFailure(e, QString::fromLatin1(DatabaseFailedText));
+    }
+}
+
+void FrmMessages::List1_DblClick()
+{
+    Command2_Click();
+}
+
+void FrmMessages::Command3_Click()
+{
+    const auto key = selectedKey();
+    if (!key) return;
+    if (!ui::AskYesNo(QStringLiteral("Delete This Message?"), QStringLiteral("Delete Message?"))) return;
+    try {
+        data::Connection c = data::Connection::local();
+        store::messages::remove(c, *key);
+    } catch (const data::Error &e) {
+        ui::ShowFailure(e, QString::fromLatin1(DatabaseFailedText));
+        return;
+    }
+    Timer1.start();
+}
+
+void FrmMessages::Command1_Click()
+{
+    const QString what = QStringLiteral("Message Not Sent");
+    const auto company = currentCompany();
+    if (!company) return;
+    setBar(0);
+    ui->ProgressBar1->show();
+    std::optional<QString> dealerId;
+    try {
+        dealerId = dealer_link::firstDealerId();
+    } catch (const data::Error &e) {
+        ui->ProgressBar1->hide();
+        ui::ShowFailure(e, failureText(what, {dealer_link::SendOutcome::LocalFailed, {}}));
+        return;
+    }
+    if (!dealerId) {
+        ui->ProgressBar1->hide();
+        ui::ShowMessage(failureText(what, {dealer_link::SendOutcome::NoDealerRow, {}}));
+        return;
+    }
+    setBar(50);
+    const dealer_link::SendResult r = dealer_link::sendToDealer(
+        store::dealer_database::newMessage(*company, *dealerId, ui->Text2->text(), ui->Text1->toPlainText(),
+                                           data::clock::generalDateText(data::clock::now())));
+    if (r.outcome != dealer_link::SendOutcome::Sent) {
+        ui->ProgressBar1->hide();
+        ui::ShowMessage(failureText(what, r));
+        return;
+    }
+    setBar(100);
+    ui::ShowMessage(QStringLiteral("Message Sent!"));
+    ui->ProgressBar1->hide();
+    ui->Text1->clear();
+    ui->Text2->clear();
+}
+
+void FrmMessages::Command5_Click()
+{
+    const QString what = QStringLiteral("Reply Not Sent");
+    const auto key = selectedKey();
+    if (!key) return;
+    if (!currentCompany()) return;
+    // The dealer is reached before the question, so that an answer is never typed in vain.
+    data::DealerOpening opening = data::openDealer("reply to the dealer, dealer");
+    if (!opening.dealer) {
+        ui::ShowMessage(failureText(what, dealer_link::failedOpening(opening)));
+        return;
+    }
+    std::optional<store::dealer::Row> dealer;
+    std::optional<store::messages::Row> row;
+    try {
+        data::Connection c = data::Connection::local();
+        dealer = store::dealer::first(c);
+        row = store::messages::byId(c, *key);
+    } catch (const data::Error &e) {
+        ui::ShowFailure(e, failureText(what, {dealer_link::SendOutcome::LocalFailed, {}}));
+        return;
+    }
+    if (!dealer) {
+        ui::ShowMessage(failureText(what, {dealer_link::SendOutcome::NoDealerRow, {}}));
+        return;
+    }
+    if (!row) return; // deleted meanwhile: nothing to answer
+    const std::optional<QString> answer =
+        ui::InputBox(dealer_link::replyPrompt(*row), QStringLiteral("Reply"));
+    if (!answer || answer->isEmpty()) return;
+    // The company current now, when the reply goes out.
+    const auto company = currentCompany();
+    if (!company) return;
+    const dealer_link::SendResult r = dealer_link::sendOn(
+        *opening.dealer, store::dealer_database::reply(*company, dealer->dealerid, *row, *answer,
+                                                       data::clock::generalDateText(data::clock::now())));
+    ui::ShowMessage(r.outcome == dealer_link::SendOutcome::Sent ? QStringLiteral("Reply Sent!")
+                                                                : failureText(what, r));
+}
+
+void FrmMessages::Retrieve_Click()
+{
+    const auto company = currentCompany();
+    if (!company) return;
+    setBar(0);
+    ui->ProgressBar1->show();
+    int count = 0;
+    dealer_link::RetrieveSteps steps;
+    steps.counted = [&](int n) {
+        count = n;
+        ui->Label4->setText(QString::number(n));
+    };
+    steps.stored = [&](const store::messages::Row &row) {
+        ui->List1->addItem(dealer_link::messageListLine(row));
+        ui->List2->addItem(row.messageid);
+        setBar(m_progress + 100.0 / count);
+    };
+    const dealer_link::RetrieveResult r = dealer_link::RetrieveMessages(*company, steps);
+    if (r.outcome == dealer_link::SendOutcome::Sent) setBar(100);
+    ui->ProgressBar1->hide();
+    if (r.outcome == dealer_link::SendOutcome::Sent) return;
+    if (r.count < 0)
+        ui::ShowMessage(failureText(QStringLiteral("No Messages Were Retrieved"), {r.outcome, r.refusal}));
+    else if (r.keptAtDealer)
+        ui::ShowMessage(
+            QStringLiteral("%1 Of %2 Messages Were Retrieved, The Dealer Could Not Remove Them All And "
+                           "May Send Some Again...")
+                .arg(r.copied)
+                .arg(r.count));
+    else
+        ui::ShowMessage(
+            QStringLiteral("Only %1 Of %2 Messages Were Retrieved, The Rest Stay With The Dealer...")
+                .arg(r.copied)
+                .arg(r.count));
+}
+
+void FrmMessages::Close_Click()
+{
+    close();
+}

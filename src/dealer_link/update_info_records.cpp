@@ -1,0 +1,158 @@
+#include "dealer_link/update_info_records.h"
+
+#include "data/database.h"
+#include "data/dealer_opening.h"
+#include "data/values.h"
+#include "store/accessories.h"
+#include "store/common.h"
+#include "store/dealer_database.h"
+
+#include <optional>
+
+namespace dealer_link {
+
+namespace {
+
+void naIfEmpty(QString &value)
+{
+    if (value.isEmpty()) value = store::NA;
+}
+
+bool carriedWhole(const store::companies::Details &co)
+{
+    for (const QString *value : {&co.companyname, &co.addressline1, &co.addressline2, &co.phonenumber,
+                                 &co.contactname, &co.city, &co.state, &co.zip, &co.email})
+        if (!data::dealerCarriesWhole(*value)) return false;
+    return true;
+}
+
+} // namespace
+
+store::companies::Details companyWithDefaults(store::companies::Details co)
+{
+    for (QString *value : {&co.addressline1, &co.addressline2, &co.state, &co.zip, &co.phonenumber,
+                           &co.contactname, &co.email})
+        naIfEmpty(*value);
+    return co;
+}
+
+store::companies::Details dealerCopy(const store::companies::Details &co)
+{
+    using data::stripstring;
+    return {stripstring(co.companyname), stripstring(co.addressline1), stripstring(co.addressline2),
+            stripstring(co.phonenumber), stripstring(co.contactname),  stripstring(co.city),
+            stripstring(co.state),       stripstring(co.zip),          stripstring(co.email)};
+}
+
+store::accounts::Details accountWithDefaults(store::accounts::Details a)
+{
+    for (QString *value : {&a.service, &a.account, &a.password, &a.billcycle})
+        naIfEmpty(*value);
+    return a;
+}
+
+store::accounts::Details accountAsStored(const store::accounts::Details &a)
+{
+    using data::stripstring;
+    return {stripstring(a.account), a.password, stripstring(a.service), stripstring(a.billcycle)};
+}
+
+CompanySave saveCompany(const QString &companyId, const store::companies::Details &company)
+{
+    CompanySave result;
+    // The dealer first: when it cannot be reached, nothing is stored anywhere.
+    data::DealerOpening opened = data::openDealer("information update, dealer");
+    if (!opened.dealer) {
+        result.outcome = CompanySaveOutcome::DealerNotReached;
+        result.dealerFailure = opened.failure;
+        result.refusal = opened.refusal;
+        return result;
+    }
+    try {
+        data::Connection local = data::Connection::local();
+        data::Transaction t(local);
+        if (!store::companies::exists(local, companyId)) {
+            result.outcome = CompanySaveOutcome::CompanyGone;
+            return result;
+        }
+        store::companies::update(local, companyId, company);
+        t.commit();
+    } catch (const data::Error &e) {
+        data::logFailure(e, "information update, company");
+        result.outcome = CompanySaveOutcome::LocalFailed;
+        return result;
+    }
+    const store::companies::Details copy = dealerCopy(company);
+    // A value the dealer's connection would cut short is not sent at all.
+    if (!carriedWhole(copy)) {
+        result.outcome = CompanySaveOutcome::DealerNotUpdated;
+        return result;
+    }
+    try {
+        if (store::dealer_database::updateCompany(*opened.dealer, companyId, copy) == 0)
+            result.outcome = CompanySaveOutcome::DealerHasNoRecord;
+    } catch (const data::Error &e) {
+        data::logFailure(e, "information update, dealer's company");
+        result.outcome = CompanySaveOutcome::DealerNotUpdated;
+    }
+    return result;
+}
+
+AccountSaveOutcome saveAccount(const QString &accountId, const store::accounts::Details &account)
+{
+    data::Connection c = data::Connection::local();
+    data::Transaction t(c);
+    if (!store::accounts::listed(c, accountId)) return AccountSaveOutcome::AccountGone;
+    store::accounts::update(c, accountId, accountAsStored(account));
+    t.commit();
+    return AccountSaveOutcome::Saved;
+}
+
+CatalogueRefresh refreshCatalogue(const QString &dealerId)
+{
+    CatalogueRefresh result;
+    if (dealerId.isEmpty()) {
+        result.outcome = CatalogueOutcome::NoDealer;
+        return result;
+    }
+    std::optional<data::Connection> local;
+    try {
+        local.emplace(data::Connection::local());
+    } catch (const data::Error &e) {
+        data::logFailure(e, "catalogue refresh, working database");
+        result.outcome = CatalogueOutcome::LocalFailed;
+        return result;
+    }
+    data::DealerOpening opened = data::openDealer("catalogue refresh, dealer");
+    if (!opened.dealer) {
+        result.outcome = CatalogueOutcome::DealerFailed;
+        result.dealerFailure = opened.failure;
+        result.refusal = opened.refusal;
+        return result;
+    }
+    // Every dealer row is read before the local catalogue is touched.
+    QList<store::accessories::Row> rows;
+    try {
+        rows = store::dealer_database::catalogue(*opened.dealer, dealerId);
+    } catch (const data::Error &e) {
+        data::logFailure(e, "catalogue refresh, dealer's catalogue");
+        result.outcome = CatalogueOutcome::DealerFailed;
+        result.dealerFailure = data::DealerFailure::Unreachable;
+        return result;
+    }
+    try {
+        data::Transaction t(*local);
+        store::accessories::removeAll(*local);
+        for (const store::accessories::Row &row : rows)
+            store::accessories::add(*local, row);
+        t.commit();
+    } catch (const data::Error &e) {
+        data::logFailure(e, "catalogue refresh, local catalogue");
+        result.outcome = CatalogueOutcome::LocalFailed;
+        return result;
+    }
+    result.rows = int(rows.size());
+    return result;
+}
+
+} // namespace dealer_link

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "expense_reports/expense_figures.h"
+
+#include <QMainWindow>
+#include <QTimer>
+
+#include <memory>
+
+namespace Ui {
+class GrpExpData;
+}
+
+// The group expense data report: a scope's expenses of a month or a year by type with their
+// shares, or of a year by month and type. Holders: `ID`, `GroupFltr`, `Group`, `month`, `year`.
+class GrpExpData : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit GrpExpData(QWidget *parent = nullptr);
+    ~GrpExpData() override;
+
+    // Takes the selection and builds 10 ms later; an open report only comes to the front.
+    static GrpExpData *openFor(const expense::Selection &selection);
+
+private slots:
+    void Timer1_Timer();
+    void Close_Click();
+    void Print_Click();
+
+private:
+    std::unique_ptr<Ui::GrpExpData> ui;
+    QTimer Timer1;
+    expense::Selection m_selection;
+};

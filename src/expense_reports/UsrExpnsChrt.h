@@ -1,0 +1,33 @@
+#pragma once
+
+#include "expense_reports/expense_figures.h"
+
+#include <QMainWindow>
+
+#include <memory>
+
+namespace Ui {
+class UsrExpnsChrt;
+}
+
+// The user expense chart: one phone's costs of a month or a year by type, or of a year by month.
+// Holders: `PhoneID`, `Alias`, `month`, `year`.
+class UsrExpnsChrt : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit UsrExpnsChrt(QWidget *parent = nullptr);
+    ~UsrExpnsChrt() override;
+
+    // Takes the selection and builds the chart at once; an open chart only comes to the front.
+    static UsrExpnsChrt *openFor(const expense::Selection &selection);
+
+private slots:
+    void Close_Click();
+    void Print_Click();
+
+private:
+    void build(const expense::Selection &selection);
+
+    std::unique_ptr<Ui::UsrExpnsChrt> ui;
+};

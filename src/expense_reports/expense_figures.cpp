@@ -1,0 +1,296 @@
+#include "expense_reports/expense_figures.h"
+
+#include "data/database.h"
+#include "data/periods.h"
+#include "data/values.h"
+
+#include <QHash>
+
+namespace expense {
+
+namespace {
+
+using store::costs::Charge;
+namespace types = store::costs::types;
+
+// A running sum held as its text, as the reports show it: at most 15 significant digits after
+// every added amount, so that 0.10 + 0.20 - 0.30 comes back to 0 rather than to a residue.
+double addAmount(double sum, const QString &amount)
+{
+    return data::LeadingNumber(data::NumberText(sum + data::LeadingNumber(amount)));
+}
+
+// A charge whose amount holds no value adds nothing.
+bool hasAmount(const Charge &c)
+{
+    return !c.amount.isEmpty();
+}
+
+// Zero in cents: a total that is zero only by floating residue is zero.
+bool zeroInCents(double figure)
+{
+    return data::NearestEven(figure, 2) == 0;
+}
+
+// The five types in the order every expense report lists them, with their texts.
+struct TypeName
+{
+    const QString &stored;
+    QString typeRow;   // "Type %" row
+    QString monthHead; // "Monthly" head
+    QString chartName; // user chart column
+};
+const QList<TypeName> &fiveTypes()
+{
+    static const QList<TypeName> all = {
+        {types::Accessory, QStringLiteral("Accessory"), QStringLiteral("Access."),
+         QStringLiteral("Accessory")},
+        {types::Phone, QStringLiteral("Phone"), QStringLiteral("Phone"), QStringLiteral("Phone")},
+        {types::Repair, QStringLiteral("Repair"), QStringLiteral("Repair"), QStringLiteral("Repair")},
+        {types::Service, QStringLiteral("Monthly Service"), QStringLiteral("Service"), QStringLiteral("MRC")},
+        {types::Other, QStringLiteral("Other"), QStringLiteral("Other"), QStringLiteral("Other")},
+    };
+    return all;
+}
+
+int typeIndex(const QString &stored)
+{
+    const QList<TypeName> &all = fiveTypes();
+    for (int i = 0; i < all.size(); ++i)
+        if (all.at(i).stored == stored) return i;
+    return -1;
+}
+
+// The month a stored text stands for in a layout by month: a whole number 1 to 12, else none.
+int monthNumber(const QString &month)
+{
+    const double m = data::LeadingNumber(month);
+    for (int i = 1; i <= 12; ++i)
+        if (m == i) return i;
+    return 0;
+}
+
+QString periodText(const Selection &s)
+{
+    if (s.period == Month && !coversWholeYear(s)) return s.month + QLatin1Char('/') + s.year;
+    return s.year;
+}
+
+store::costs::Owner groupOwner(const Selection &s)
+{
+    switch (s.scopePosition) {
+    case 1:
+        return store::costs::Owner::Company;
+    case 2:
+        return store::costs::Owner::Account;
+    default:
+        return store::costs::Owner::None;
+    }
+}
+
+DataReport blankLayout(const QString &title, bool byType)
+{
+    DataReport r;
+    r.title = title;
+    r.byType = byType;
+    r.columns.resize(6);
+    if (byType) {
+        r.columns[0].head = QStringLiteral("Exp. Type");
+        for (const TypeName &t : fiveTypes())
+            r.columns[0].rows << t.typeRow;
+        r.columns[1].head = QStringLiteral("Amount");
+        r.columns[3].head = QStringLiteral("Percentage");
+        r.columns[2].shown = r.columns[4].shown = r.columns[5].shown = false;
+    } else {
+        r.columns[0].head = QStringLiteral("Month");
+        r.columns[0].rows = data::MonthNames();
+        for (int t = 0; t < 5; ++t)
+            r.columns[t + 1].head = fiveTypes().at(t).monthHead;
+    }
+    return r;
+}
+
+} // namespace
+
+bool coversWholeYear(const Selection &s)
+{
+    return s.period == Month && s.month == QLatin1String("0");
+}
+
+QString money(double figure)
+{
+    return QLatin1Char('$') + data::NumberText(figure == 0 ? 0.0 : figure);
+}
+
+QString percentage(double part, double total)
+{
+    if (zeroInCents(total)) return QStringLiteral("0%");
+    const double shown = data::NearestEven(100 * (part / total), 1);
+    return data::NumberText(shown == 0 ? 0.0 : shown) + QLatin1Char('%');
+}
+
+// The share chart.
+
+QString shareChartMonth(const Selection &s)
+{
+    return s.period == Month ? s.month : QStringLiteral("0");
+}
+
+QString shareChartScopeTitle(const Selection &s)
+{
+    if (s.scopePosition == 2) return QStringLiteral("Acc. #: ") + s.scope.title;
+    return s.scope.title;
+}
+
+QString shareChartTitle(const QString &mnth, const QString &yr, const QString &title)
+{
+    const QString tail = QStringLiteral(" Expense Report For ") + title;
+    if (mnth != QLatin1String("0")) return mnth + QLatin1Char('/') + yr + tail;
+    return yr + tail;
+}
+
+ShareChart shareChart(const QList<SharePhone> &phones, const QList<Charge> &charges, const QString &mnth,
+                      const QString &yr, const QString &title)
+{
+    const bool wholeYear = mnth == QLatin1String("0");
+    const double year = data::LeadingNumber(yr);
+    const double month = data::LeadingNumber(mnth);
+
+    // Each phone's total, brought to cents after every counted charge, in the order of its rows.
+    QHash<QString, int> place;
+    place.reserve(phones.size());
+    for (int i = 0; i < phones.size(); ++i)
+        place.insert(phones.at(i).phoneId, i);
+    QList<double> totals(phones.size(), 0.0);
+    for (const Charge &c : charges) {
+        const auto at = place.constFind(c.phoneid);
+        if (at == place.constEnd() || !hasAmount(c)) continue;
+        if (data::LeadingNumber(c.year) != year) continue;
+        if (!wholeYear && data::LeadingNumber(c.month) != month) continue;
+        double &total = totals[*at];
+        total = data::NearestEven(total + data::LeadingNumber(c.amount), 2);
+    }
+
+    ShareChart chart;
+    chart.title = shareChartTitle(mnth, yr, title);
+    double grand = 0; // held as its text after each addition
+    for (int i = 0; i < phones.size(); ++i) {
+        const QString text = data::NumberText(totals.at(i));
+        chart.columns << ShareColumn{phones.at(i).alias, text, QString()};
+        grand = data::LeadingNumber(data::NumberText(grand + data::LeadingNumber(text)));
+    }
+    for (ShareColumn &column : chart.columns) {
+        column.label = column.alias + QStringLiteral(" (") +
+                       percentage(data::LeadingNumber(column.total), grand) + QLatin1Char(')');
+    }
+    return chart;
+}
+
+ShareChart loadShareChart(data::Connection &c, const Selection &s)
+{
+    const QString mnth = shareChartMonth(s);
+    const QString title = shareChartScopeTitle(s);
+    QList<SharePhone> phones;
+    // Only the three scopes of the wizard have phones.
+    if (s.scopePosition < 0 || s.scopePosition > 2) return shareChart(phones, {}, mnth, s.year, title);
+    const auto kind = store::phones::ScopeKind(s.scopePosition);
+    for (const store::phones::Scoped &p :
+         store::phones::inScope(c, kind, s.scope.id, store::phones::ScopeOrder::AsStored))
+        phones << SharePhone{p.phoneId, p.row.alias};
+    const QList<Charge> charges =
+        store::costs::ofScopeMaybeInYear(c, kind, s.scope.id, data::LeadingNumber(s.year));
+    return shareChart(phones, charges, mnth, s.year, title);
+}
+
+// The user chart.
+
+UserChart userChart(const QList<Charge> &charges, const Selection &s)
+{
+    UserChart chart;
+    if (s.subject != Monthly) {
+        const bool oneMonth = s.period == Month && !coversWholeYear(s);
+        if (s.period == Month || s.period == Year)
+            chart.title = s.alias + QStringLiteral(" Expense Breakdown For ") +
+                          (oneMonth ? s.month + QLatin1Char('/') + s.year : s.year);
+        for (const TypeName &t : fiveTypes()) {
+            double sum = 0;
+            for (const Charge &c : charges)
+                if (c.year == s.year && c.type == t.stored && (!oneMonth || c.month == s.month) &&
+                    hasAmount(c))
+                    sum = addAmount(sum, c.amount);
+            const QString text = data::NumberText(sum);
+            chart.columns << ChartColumn{text, t.chartName + QStringLiteral("($") + text + QLatin1Char(')')};
+        }
+        return chart;
+    }
+    chart.title = s.alias + QStringLiteral(" Expenses By Month For ") + s.year;
+    for (int m = 1; m <= 12; ++m) {
+        double sum = 0;
+        for (const Charge &c : charges)
+            if (c.year == s.year && monthNumber(c.month) == m && typeIndex(c.type) >= 0 && hasAmount(c))
+                sum = addAmount(sum, c.amount);
+        chart.columns << ChartColumn{data::NumberText(sum),
+                                     data::ExpenseChartMonthLabels().at(m - 1) + QStringLiteral("($") +
+                                         data::NumberText(data::NearestEven(sum, 2)) + QLatin1Char(')')};
+    }
+    return chart;
+}
+
+// The data reports.
+
+QString dataReportTitle(const Selection &s, bool group)
+{
+    if (group) return periodText(s) + QStringLiteral(" Expense Report For ") + s.scope.title;
+    return s.alias + QStringLiteral(" Expense Report : ") + periodText(s);
+}
+
+DataReport typeReport(const QString &title, const QList<Charge> &charges)
+{
+    DataReport r = blankLayout(title, true);
+    QList<double> sums(5, 0.0);
+    for (const Charge &c : charges) {
+        const int t = typeIndex(c.type);
+        if (t >= 0 && hasAmount(c)) sums[t] = addAmount(sums[t], c.amount);
+    }
+    double total = 0;
+    for (double sum : sums)
+        total = addAmount(total, data::NumberText(sum));
+    for (double sum : sums) {
+        r.columns[1].rows << money(sum);
+        r.columns[3].rows << percentage(sum, total);
+    }
+    return r;
+}
+
+DataReport monthlyReport(const QString &title, const QList<Charge> &charges)
+{
+    DataReport r = blankLayout(title, false);
+    QList<QList<double>> sums(5, QList<double>(12, 0.0));
+    for (const Charge &c : charges) {
+        const int t = typeIndex(c.type);
+        const int m = monthNumber(c.month);
+        if (t >= 0 && m > 0 && hasAmount(c)) sums[t][m - 1] = addAmount(sums[t][m - 1], c.amount);
+    }
+    for (int t = 0; t < 5; ++t)
+        for (int m = 0; m < 12; ++m)
+            r.columns[t + 1].rows << money(data::NearestEven(sums[t][m], 2));
+    return r;
+}
+
+DataReport emptyDataReport(const Selection &s, bool group)
+{
+    return blankLayout(dataReportTitle(s, group), s.subject != Monthly);
+}
+
+DataReport loadDataReport(data::Connection &c, const Selection &s, bool group)
+{
+    const store::costs::Owner owner = group ? groupOwner(s) : store::costs::Owner::Phone;
+    const QString id = group ? s.scope.id : s.phoneId;
+    const QString title = dataReportTitle(s, group);
+    if (s.subject == Monthly) return monthlyReport(title, store::costs::ofTypesInYear(c, owner, id, s.year));
+    const std::optional<QString> month =
+        s.period == Month && !coversWholeYear(s) ? std::optional<QString>(s.month) : std::nullopt;
+    return typeReport(title, store::costs::ofTypesInPeriod(c, owner, id, s.year, month));
+}
+
+} // namespace expense

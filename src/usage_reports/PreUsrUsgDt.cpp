@@ -1,0 +1,56 @@
+#include "usage_reports/PreUsrUsgDt.h"
+
+#include "ui_PreUsrUsgDt.h"
+
+#include "ui_common/dialogs.h"
+#include "ui_common/period_lists.h"
+#include "ui_common/window_registry.h"
+#include "usage_reports/UsrUsgDt.h"
+#include "usage_reports/usage_grid_figures.h"
+
+PreUsrUsgDt::PreUsrUsgDt(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::PreUsrUsgDt>())
+{
+    ui->setupUi(this);
+    connect(ui->Command1, &QPushButton::clicked, this, &PreUsrUsgDt::Command1_Click);
+    connect(ui->Command2, &QPushButton::clicked, this, &PreUsrUsgDt::Command2_Click);
+    Form_Load();
+}
+
+PreUsrUsgDt::~PreUsrUsgDt() = default;
+
+PreUsrUsgDt *PreUsrUsgDt::openFor(const ui::PhoneContext &context)
+{
+    PreUsrUsgDt *w = ui::openWindow<PreUsrUsgDt>();
+    ui::bringToFront(w);
+    w->ui->PhoneID->setText(context.PhoneID);
+    w->ui->Alias->setText(context.Alias);
+    return w;
+}
+
+void PreUsrUsgDt::Form_Load()
+{
+    // The pickers take only their items: a typed month outside 1 to 12 would make columns for
+    // months that do not exist.
+    ui::FillMonthList(ui->Combo1);
+    ui::FillMonthList(ui->Combo2);
+    ui::FillYearList(ui->Combo3, 3);
+    ui::FillYearList(ui->Combo4, 3);
+}
+
+void PreUsrUsgDt::Command1_Click()
+{
+    const usage_grids::Period period{ui->Combo1->currentText(), ui->Combo3->currentText(),
+                                     ui->Combo2->currentText(), ui->Combo4->currentText()};
+    const QString refusal = usage_grids::userPeriodRefusal(period);
+    if (!refusal.isEmpty()) {
+        ui::ShowMessage(refusal);
+        return;
+    }
+    // A grid that could not be built leaves the picker open with its period.
+    if (UsrUsgDt::openFor({ui->PhoneID->text(), ui->Alias->text(), period})) close();
+}
+
+void PreUsrUsgDt::Command2_Click()
+{
+    close();
+}
