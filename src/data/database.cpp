@@ -150,7 +150,8 @@ Connection::Connection(QSqlDatabase db) : m_db(std::move(db)), m_name(m_db.conne
 }
 
 Connection::Connection(Connection &&other) noexcept
-    : m_db(std::move(other.m_db)), m_name(other.m_name), m_sockets(std::move(other.m_sockets))
+    : m_db(std::move(other.m_db)), m_name(other.m_name), m_sockets(std::move(other.m_sockets)),
+      m_refusesNul(other.m_refusesNul)
 {
     other.m_db = QSqlDatabase();
     other.m_name.clear();
@@ -185,7 +186,20 @@ Connection Connection::local()
     if (driver == QLatin1String("QODBC")) {
         const QString source = settings::localDataSource();
         Connection c = openOdbc(localOdbcText(source), false);
-        if (odbcDriverKind(dataSourceDriver(source)) == OdbcDriverKind::Sqlite) c.exec(kSqliteCachePragma);
+        c.m_refusesNul = true;
+        const OdbcDriverKind kind = odbcDriverKind(dataSourceDriver(source));
+        if (kind == OdbcDriverKind::Sqlite) c.exec(kSqliteCachePragma);
+        if (kind == OdbcDriverKind::PostgreSql || kind == OdbcDriverKind::PostgreSqlAnsi) {
+            // A server waits on another program's lock for as long as it is held: give up after the
+            // embedded driver's 5 s, so the window says so instead of hanging.
+            c.exec(QStringLiteral("SET lock_timeout = %1").arg(kServerLockWait.count()));
+            // Each statement of a transaction would otherwise see what other programs committed
+            // since the one before: a removal could take the second row of a month another program
+            // stored meanwhile and leave the first. On one snapshot, a write that meets another
+            // program's newer change fails whole instead.
+            c.exec(
+                QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION ISOLATION LEVEL REPEATABLE READ"));
+        }
         return c;
     }
     const QString file = settings::localFile();
@@ -287,6 +301,12 @@ quint64 Connection::statementsRun()
 QSqlQuery Connection::exec(const QString &sql, const QVariantList &binds)
 {
     g_statements.fetchAndAddRelaxed(1);
+    // The ODBC drivers of the working database cut a text at NUL (PostgreSQL's texts cannot hold
+    // one at all): storing the rest, or finding rows by it, would be a silent loss.
+    if (m_refusesNul)
+        for (const QVariant &v : binds)
+            if (v.typeId() == QMetaType::QString && v.toString().contains(QChar(0)))
+                throw DbError("the database cannot hold a text with a NUL character");
     std::optional<CallBound> bound;
     boundStatement(bound);
     // Qt's ODBC reader is slow on texts: reads through ODBC go through our own.

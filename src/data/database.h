@@ -59,6 +59,8 @@ private:
     QString m_name;
     // The sockets of a connection whose statements are bounded in time.
     std::optional<SocketSet> m_sockets;
+    // A working database behind ODBC, whose drivers cut a text at NUL.
+    bool m_refusesNul = false;
 };
 
 // Writes that belong together: rolled back unless commit() is reached.
@@ -123,6 +125,9 @@ inline constexpr std::chrono::milliseconds kDealerStatementBound{30000};
 // The SQLite ODBC driver waits once as it opens and up to twice in a statement, so an operation on
 // a locked file gives up after about 5 s, as the embedded driver does.
 inline constexpr std::chrono::milliseconds kSqliteOdbcLockWait{1500};
+// How long a working database on a server waits on another program's lock before a statement
+// fails.
+inline constexpr std::chrono::milliseconds kServerLockWait{5000};
 TimeBounds timeBounds();
 // Tests shorten the bounds; the program keeps the constants above.
 void setTimeBounds(const TimeBounds &bounds);

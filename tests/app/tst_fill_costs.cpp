@@ -191,16 +191,16 @@ void tst_fill_costs::statementsDoNotGrowWithRows_data()
                                                    {"expense ledger load", Path::Ledger},
                                                    {"company removal", Path::RemoveCompany},
                                                    {"account removal", Path::RemoveAccount}};
-    for (const auto &[name, path] : paths) {
-        QTest::addRow("%s, embedded", name) << int(path) << int(Fixture::Backend::Embedded);
-        QTest::addRow("%s, odbc", name) << int(path) << int(Fixture::Backend::Odbc);
-    }
+    for (const auto &[name, path] : paths)
+        for (const auto &[backendName, backend] : testsupport::backends())
+            QTest::addRow("%s, %s", name, backendName) << int(path) << int(backend);
 }
 
 void tst_fill_costs::statementsDoNotGrowWithRows()
 {
     QFETCH(int, path);
     QFETCH(int, backend);
+    SKIP_UNLESS_AVAILABLE(Fixture::Backend(backend));
     quint64 spent[2] = {};
     const int phones[2] = {2, 9};
     for (int i = 0; i < 2; ++i) {

@@ -59,6 +59,7 @@ void tst_info_windows::firstDealerIsTheFirstInserted_data()
 void tst_info_windows::firstDealerIsTheFirstInserted()
 {
     QFETCH(int, backend);
+    SKIP_UNLESS_AVAILABLE(Fixture::Backend(backend));
     useBackend(Fixture::Backend(backend));
     data::Connection c = data::Connection::local();
     QVERIFY(!store::dealer::first(c));

@@ -198,8 +198,7 @@ void tst_removals::removesExactlyItsRows_data()
          {"coA", "coB"},
          {"accA1", "accA2", "accA3", "accB1"}},
     };
-    for (const auto &[backendName, backend] :
-         {std::pair{"embedded", Fixture::Backend::Embedded}, std::pair{"odbc", Fixture::Backend::Odbc}})
+    for (const auto &[backendName, backend] : testsupport::backends())
         for (const Case &c : cases)
             QTest::addRow("%s: %s", backendName, c.name)
                 << int(backend) << c.removal << c.phones << c.companies << c.accounts;
@@ -208,6 +207,7 @@ void tst_removals::removesExactlyItsRows_data()
 void tst_removals::removesExactlyItsRows()
 {
     QFETCH(int, backend);
+    SKIP_UNLESS_AVAILABLE(Fixture::Backend(backend));
     QFETCH(Removal, removal);
     QFETCH(QStringList, phones);
     QFETCH(QStringList, companies);
@@ -231,8 +231,7 @@ void tst_removals::failurePartWayDeletesNothing_data()
         {"company", [](const World &w) { app::removeCompany(w.id["coA"]); }},
         {"account", [](const World &w) { app::removeAccount(w.id["accA1"]); }},
     };
-    for (const auto &[backendName, backend] :
-         {std::pair{"embedded", Fixture::Backend::Embedded}, std::pair{"odbc", Fixture::Backend::Odbc}})
+    for (const auto &[backendName, backend] : testsupport::backends())
         for (const auto &[name, removal] : cases)
             QTest::addRow("%s: %s", backendName, name) << int(backend) << removal;
 }
@@ -240,12 +239,12 @@ void tst_removals::failurePartWayDeletesNothing_data()
 void tst_removals::failurePartWayDeletesNothing()
 {
     QFETCH(int, backend);
+    SKIP_UNLESS_AVAILABLE(Fixture::Backend(backend));
     QFETCH(Removal, removal);
     Fixture fx{Fixture::Backend(backend)};
     const World w(fx);
     // Usage comes after the phone's other rows in every removal: the failure is part-way.
-    data::Connection::local().exec(
-        "CREATE TRIGGER usage_kept BEFORE DELETE ON Usage BEGIN SELECT RAISE(ABORT, 'usage is kept'); END");
+    fx.failStatements("DELETE", "Usage");
     const Snapshot before = snapshot(fx);
 
     QVERIFY_THROWS_EXCEPTION(data::DbError, removal(w));

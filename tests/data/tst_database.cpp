@@ -39,6 +39,8 @@ private slots:
     void addRowReadsBackKeys_data();
     void addRowReadsBackKeys();
     void emptyTextStaysEmptyAndNullReadsEmpty();
+    void textHoldingNulIsNeverCut_data();
+    void textHoldingNulIsNeverCut();
     void transactionRollsBackOnFailure();
     void keyComparedAsNumber();
     void secretRoundTrip();
@@ -71,6 +73,7 @@ void tst_database::addRowReadsBackKeys_data()
 void tst_database::addRowReadsBackKeys()
 {
     QFETCH(int, backend);
+    SKIP_UNLESS_AVAILABLE(Fixture::Backend(backend));
     Fixture fx{Fixture::Backend(backend)};
     const QString a = fx.addCompany("Alpha");
     const QString b = fx.addCompany("Beta");
@@ -98,6 +101,34 @@ void tst_database::emptyTextStaysEmptyAndNullReadsEmpty()
     QCOMPARE(c.scalar("SELECT COUNT(*) FROM Dealer WHERE dealerid IS NULL OR dealername IS NULL "
                       "OR website IS NULL"),
              QString("0"));
+}
+
+void tst_database::textHoldingNulIsNeverCut_data()
+{
+    testsupport::addBackendRows();
+}
+
+// Stored whole where the database holds it; refused, with nothing stored, where it cannot.
+void tst_database::textHoldingNulIsNeverCut()
+{
+    QFETCH(int, backend);
+    SKIP_UNLESS_AVAILABLE(Fixture::Backend(backend));
+    Fixture fx{Fixture::Backend(backend)};
+    const QString odd = QString("Won't charge") + QChar(0) + ", at all";
+    fx.addDealer("1", "Dunmore");
+    data::Connection c = data::Connection::local();
+    if (Fixture::Backend(backend) != Fixture::Backend::Embedded) {
+        QVERIFY_THROWS_EXCEPTION(data::DbError, data::AddRowAndReadId(c, "Dealer", {{"dealername", odd}}));
+        QVERIFY_THROWS_EXCEPTION(data::DbError, c.exec("UPDATE Dealer SET address = ?", {odd}));
+        // A lookup by the cut text would find another row.
+        QVERIFY_THROWS_EXCEPTION(data::DbError, c.scalar("SELECT COUNT(*) FROM Dealer WHERE dealername = ?",
+                                                         {QString("Dunmore") + QChar(0) + "x"}));
+        QCOMPARE(fx.rows("SELECT dealername, address FROM Dealer"), (QList<QStringList>{{"Dunmore", "NA"}}));
+    } else {
+        data::AddRowAndReadId(c, "Dealer", {{"dealername", odd}});
+        QCOMPARE(fx.rows("SELECT dealername FROM Dealer ORDER BY dealerseq"),
+                 (QList<QStringList>{{"Dunmore"}, {odd}}));
+    }
 }
 
 void tst_database::transactionRollsBackOnFailure()

@@ -4,8 +4,6 @@
 
 #include <QCheckBox>
 #include <QElapsedTimer>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTimer>
 #include <QtTest>
 
@@ -282,17 +280,14 @@ void tst_expense::lockedDatabaseGivesUpInSeconds_data()
 void tst_expense::lockedDatabaseGivesUpInSeconds()
 {
     QFETCH(int, backend);
+    SKIP_UNLESS_AVAILABLE(Fixture::Backend(backend));
     useBackend(Fixture::Backend(backend));
     co = fx->addCompany("Alpha");
     acc = fx->addAccount(co, "111");
     phone = fx->addPhone({co, acc, "Ann"});
     Expense *w = open(phone);
     {
-        // Another program holds the file locked for writing.
-        QSqlDatabase holder = QSqlDatabase::addDatabase("QSQLITE", "holder");
-        holder.setDatabaseName(fx->databaseFile());
-        QVERIFY(holder.open());
-        QVERIFY(QSqlQuery(holder).exec("BEGIN EXCLUSIVE"));
+        const auto hold = fx->holdForWriting();
         testsupport::type(w, "Text1", "10");
         typeInCombo(w, "Combo1", "Phone");
         testsupport::type(w, "Text2", "Case");
@@ -302,10 +297,7 @@ void tst_expense::lockedDatabaseGivesUpInSeconds()
         const qint64 ms = clock.elapsed();
         QVERIFY2(ms < 7000, qPrintable(QString::number(ms))); // the embedded driver waits 5 s
         QCOMPARE(fx->dialogs.takeTexts(), QStringList{"The Expense Could Not Be Saved..."});
-        QSqlQuery(holder).exec("ROLLBACK");
-        holder.close();
     }
-    QSqlDatabase::removeDatabase("holder");
     QCOMPARE(fx->count("Cost"), 0);
     QCOMPARE(labelText(w, "Label2").isEmpty(), false);
     QCOMPARE(control<QLineEdit>(w, "Text2")->text(), QString("Case")); // the typing is kept

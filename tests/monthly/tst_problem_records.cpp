@@ -62,6 +62,7 @@ tst_problem_records::World tst_problem_records::world(Fixture &fx, const QString
 void tst_problem_records::phoneIssuesComeNewestFirstAsText()
 {
     QFETCH(int, backend);
+    SKIP_UNLESS_AVAILABLE(Fixture::Backend(backend));
     Fixture fx{Fixture::Backend(backend)};
     const World w = world(fx);
     // Phone keys that differ as text only by a digit must not mix.
@@ -113,6 +114,7 @@ void tst_problem_records::detailsText()
 void tst_problem_records::addStoresACurrentIssue()
 {
     QFETCH(int, backend);
+    SKIP_UNLESS_AVAILABLE(Fixture::Backend(backend));
     Fixture fx{Fixture::Backend(backend)};
     const World w = world(fx);
     QCOMPARE(AddProblem({w.phone, w.co, "13", "04", ""}), StoreOutcome::Stored);
@@ -123,6 +125,7 @@ void tst_problem_records::addStoresACurrentIssue()
 void tst_problem_records::fixStoresTheRepairRowAndLinksIt()
 {
     QFETCH(int, backend);
+    SKIP_UNLESS_AVAILABLE(Fixture::Backend(backend));
     Fixture fx{Fixture::Backend(backend)};
     const World w = world(fx);
     fx.addCost(w.phone, w.co, w.acc, "5", "2026", "40.00"); // an older row: the new key is not the first

@@ -18,6 +18,7 @@ private slots:
     void storeMonthLinksAndRewrites_data() { backends_data(); }
     void storeMonthLinksAndRewrites();
     void resaveStoresAMissingRowAgain();
+    void failedStoreKeepsNeither_data() { backends_data(); }
     void failedStoreKeepsNeither();
     void phonesOfACompany();
     void monthRowText_data();
@@ -42,6 +43,7 @@ static monthly::MonthEntry entry(const QString &phone, const QString &peak, cons
 void tst_records::storeMonthLinksAndRewrites()
 {
     QFETCH(int, backend);
+    SKIP_UNLESS_AVAILABLE(Fixture::Backend(backend));
     Fixture fx{Fixture::Backend(backend)};
     const monthly::MonthKeys first = monthly::storeMonth(entry("7", "300", "45.00"));
     QVERIFY(!first.costid.isEmpty() && !first.usageid.isEmpty());
@@ -92,8 +94,10 @@ void tst_records::resaveStoresAMissingRowAgain()
 
 void tst_records::failedStoreKeepsNeither()
 {
-    Fixture fx;
-    fx.rows("CREATE TRIGGER no_usage BEFORE INSERT ON Usage BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    QFETCH(int, backend);
+    SKIP_UNLESS_AVAILABLE(Fixture::Backend(backend));
+    Fixture fx{Fixture::Backend(backend)};
+    fx.failStatements("INSERT", "Usage");
     QVERIFY_THROWS_EXCEPTION(data::DbError, monthly::storeMonth(entry("7", "300", "45.00")));
     QCOMPARE(fx.count("Cost"), 0);
     QCOMPARE(fx.count("Usage"), 0);
@@ -149,6 +153,7 @@ void tst_records::monthRowText()
 void tst_records::ledgerOrderAsText()
 {
     QFETCH(int, backend);
+    SKIP_UNLESS_AVAILABLE(Fixture::Backend(backend));
     Fixture fx{Fixture::Backend(backend)};
     for (const auto &[month, year] : QList<QPair<QString, QString>>{{"1", "2026"},
                                                                     {"12", "2026"},

@@ -89,6 +89,7 @@ void tst_setup_records::companyStepStoresEveryRow_data()
 void tst_setup_records::companyStepStoresEveryRow()
 {
     QFETCH(int, backend);
+    SKIP_UNLESS_AVAILABLE(Fixture::Backend(backend));
     useBackend(Fixture::Backend(backend));
     data::settings::setValue("DefaultDealer/Phone", "555-0199");
     const auto keys = setup::storeCompanyStep(company("Acme"), {"ACC-1", "pw", "Verizon", "15"});

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStandardPaths>
 #include <QTest>
@@ -88,7 +89,42 @@ void DialogRecorder::reset()
     m_problems.clear();
 }
 
-Fixture::Fixture(Backend backend)
+namespace {
+
+// The PostgreSQL test server that scripts/with-dealer-server starts, as its variables name it.
+struct TestServer
+{
+    QString port = qEnvironmentVariable("AIRSTEWARD_PG_PORT");
+    QString user = qEnvironmentVariable("AIRSTEWARD_PG_USER");
+    QString password = qEnvironmentVariable("AIRSTEWARD_PG_PASSWORD");
+
+    QString connectionText(const QString &database) const
+    {
+        return data::odbcConnectionText(data::OdbcDriverKind::PostgreSql,
+                                        {{QStringLiteral("DRIVER"), QStringLiteral("PostgreSQL Unicode"), {}},
+                                         {QStringLiteral("SERVER"), QStringLiteral("127.0.0.1"), {}},
+                                         {QStringLiteral("PORT"), port, {}},
+                                         {QStringLiteral("DATABASE"), database, {}},
+                                         {QStringLiteral("UID"), user, {}},
+                                         {QStringLiteral("PWD"), password, {}}});
+    }
+    data::Connection open(const QString &database = QStringLiteral("postgres")) const
+    {
+        return data::Connection::odbc(connectionText(database));
+    }
+};
+
+// The driver manager keeps what it read of odbc.ini for 20 s by data source name, so each
+// fixture names its data source anew.
+QString newDataSourceName()
+{
+    static int sources = 0;
+    return QStringLiteral("airstwdb_test%1").arg(++sources);
+}
+
+} // namespace
+
+Fixture::Fixture(Backend backend) : m_backend(backend)
 {
     QStandardPaths::setTestModeEnabled(true);
     QApplication::setQuitOnLastWindowClosed(false);
@@ -100,20 +136,17 @@ Fixture::Fixture(Backend backend)
     data::createWorkingFileIfMissing();
 
     if (backend == Backend::Odbc) {
-        // A user data source for the SQLite ODBC driver over the same file. The driver manager
-        // keeps what it read of odbc.ini for 20 s by data source name, so each fixture's name is
-        // new.
-        static int sources = 0;
-        const QString source = QStringLiteral("airstwdb_test%1").arg(++sources);
-        const QString ini = QDir(m_dir.path()).filePath(QStringLiteral("odbc.ini"));
-        QFile f(ini);
-        if (f.open(QIODevice::WriteOnly))
-            f.write(QStringLiteral("[%1]\nDriver=SQLite3\nDatabase=%2\n").arg(source, m_dbFile).toUtf8());
-        f.close();
-        qputenv("ODBCINI", ini.toLocal8Bit());
-        data::settings::setValue(QStringLiteral("Local/Driver"), QStringLiteral("QODBC"));
-        data::settings::setValue(QStringLiteral("Local/DataSource"), source);
+        // A user data source for the SQLite ODBC driver over the same file.
+        pointAtDataSource(QStringLiteral("Driver=SQLite3\nDatabase=%1\n").arg(m_dbFile));
+    } else if (backend == Backend::Postgres) {
+        makeServerDatabase();
+        const TestServer server;
+        pointAtDataSource(QStringLiteral("Driver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=%1\n"
+                                         "Database=%2\nUsername=%3\nPassword=%4\n")
+                              .arg(server.port, m_serverDatabase, server.user, server.password));
     }
+
+    if (backend == Backend::Postgres) m_held.emplace(data::Connection::local());
 
     app::installMainWindowMaker(); // as the program's start does
     ui::setDialogHost(&dialogs);
@@ -125,8 +158,62 @@ Fixture::Fixture(Backend backend)
     data::setRegionalSettings(QLocale(QLocale::English, QLocale::UnitedStates));
 }
 
+Fixture::Link Fixture::connection()
+{
+    if (m_held) return {std::nullopt, &*m_held};
+    return {data::Connection::local(), nullptr};
+}
+
+void Fixture::pointAtDataSource(const QString &entries)
+{
+    const QString source = newDataSourceName();
+    const QString ini = QDir(m_dir.path()).filePath(QStringLiteral("odbc.ini"));
+    QFile f(ini);
+    if (f.open(QIODevice::WriteOnly))
+        f.write((QLatin1Char('[') + source + QStringLiteral("]\n") + entries).toUtf8());
+    f.close();
+    qputenv("ODBCINI", ini.toLocal8Bit());
+    data::settings::setValue(QStringLiteral("Local/Driver"), QStringLiteral("QODBC"));
+    data::settings::setValue(QStringLiteral("Local/DataSource"), source);
+}
+
+bool Fixture::available(Backend backend, QString *why)
+{
+    if (backend != Backend::Postgres || !TestServer().port.isEmpty()) return true;
+    *why = QStringLiteral("no PostgreSQL test server: run the tests through scripts/test");
+    return false;
+}
+
+// Test programs run side by side, so every database on the server is named after this program's
+// process. The tables are made once per program, in a template that each fixture's database copies.
+void Fixture::makeServerDatabase()
+{
+    const TestServer server;
+    const QString prefix = QStringLiteral("airstwdb_%1").arg(QCoreApplication::applicationPid());
+    const QString model = prefix + QStringLiteral("_model");
+    static bool modelMade = false;
+    static int made = 0;
+    data::Connection admin = server.open();
+    if (!modelMade) {
+        admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(model));
+        // Texts sort by their characters' codes, as in the embedded file, whatever the server's locale.
+        admin.exec(
+            QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LOCALE 'C'").arg(model));
+        {
+            data::Connection c = server.open(model);
+            data::createSchema(c, data::workingSchemaText(), data::SchemaDialect::Standard);
+        }
+        modelMade = true;
+    }
+    m_serverDatabase = prefix + QStringLiteral("_%1").arg(++made);
+    admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_serverDatabase));
+    admin.exec(
+        QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY").arg(m_serverDatabase, model));
+}
+
 Fixture::~Fixture()
 {
+    m_held.reset();
     qunsetenv("ODBCINI");
     ui::closeAllWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -138,6 +225,15 @@ Fixture::~Fixture()
     data::setRegionalSettings(std::nullopt);
     data::setTimeBounds({data::kDealerOpenBound, data::kDealerStatementBound, data::kSqliteOdbcLockWait});
     data::settings::setFilePath(QString());
+    if (!m_serverDatabase.isEmpty()) {
+        try {
+            TestServer().open().exec(
+                QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_serverDatabase));
+        } catch (const data::DbError &e) {
+            qWarning("the test database %s was left on the server: %s", qPrintable(m_serverDatabase),
+                     e.what());
+        }
+    }
 }
 
 void Fixture::setNow(const QDateTime &when)
@@ -164,7 +260,8 @@ bool Fixture::verify(QString *why)
 
 QString Fixture::addCompany(const QString &name)
 {
-    data::Connection c = data::Connection::local();
+    Link link = connection();
+    data::Connection &c = link.get();
     const QString &na = store::NA;
     return store::companies::add(c, {name, na, na, na, na, na, na, na, na});
 }
@@ -172,7 +269,8 @@ QString Fixture::addCompany(const QString &name)
 QString Fixture::addAccount(const QString &companyId, const QString &number, const QString &service,
                             const QString &billcycle, const QString &password)
 {
-    data::Connection c = data::Connection::local();
+    Link link = connection();
+    data::Connection &c = link.get();
     return data::AddRowAndReadId(c, QStringLiteral("Account"),
                                  {{"companyid", companyId},
                                   {"account", number},
@@ -184,7 +282,8 @@ QString Fixture::addAccount(const QString &companyId, const QString &number, con
 
 QString Fixture::addPhone(const PhoneRow &p, bool withFeature)
 {
-    data::Connection c = data::Connection::local();
+    Link link = connection();
+    data::Connection &c = link.get();
     const QString id =
         store::phones::add(c, {p.companyId, p.accountId, p.alias, p.phonenumber, p.esn, p.model, p.planname,
                                p.email, p.dcid, p.pkmins, p.opkmins, p.m2mins, p.groupid, p.subphoneid});
@@ -195,7 +294,8 @@ QString Fixture::addPhone(const PhoneRow &p, bool withFeature)
 QString Fixture::addGroup(const QString &groupId, const QString &companyId, const QString &accountId,
                           const QString &pkmins, const QString &planname)
 {
-    data::Connection c = data::Connection::local();
+    Link link = connection();
+    data::Connection &c = link.get();
     store::groups::add(c, {groupId, companyId, planname, pkmins, "0", "0", accountId});
     return groupId;
 }
@@ -204,7 +304,8 @@ QString Fixture::addUsage(const QString &phoneId, const QString &companyId, cons
                           const QString &year, const QString &peak, const QString &offpeak,
                           const QString &m2m, const QString &costId)
 {
-    data::Connection c = data::Connection::local();
+    Link link = connection();
+    data::Connection &c = link.get();
     return store::usage::put(c, QString(), {phoneId, companyId, month, year, costId, peak, offpeak, m2m});
 }
 
@@ -212,7 +313,8 @@ QString Fixture::addCost(const QString &phoneId, const QString &companyId, const
                          const QString &month, const QString &year, const QString &amount,
                          const QString &type, const QString &description)
 {
-    data::Connection c = data::Connection::local();
+    Link link = connection();
+    data::Connection &c = link.get();
     return store::costs::add(c, {phoneId, companyId, accountId, month, year, amount, type, description});
 }
 
@@ -220,7 +322,8 @@ QString Fixture::addProblem(const QString &phoneId, const QString &companyId, co
                             const QString &year, const QString &description, const QString &solved,
                             const QString &fix, const QString &costId)
 {
-    data::Connection c = data::Connection::local();
+    Link link = connection();
+    data::Connection &c = link.get();
     return data::AddRowAndReadId(c, QStringLiteral("Problem"),
                                  {{"phoneid", phoneId},
                                   {"companyid", companyId},
@@ -235,7 +338,8 @@ QString Fixture::addProblem(const QString &phoneId, const QString &companyId, co
 
 QString Fixture::addDealer(const QString &dealerId, const QString &name, const QString &phone)
 {
-    data::Connection c = data::Connection::local();
+    Link link = connection();
+    data::Connection &c = link.get();
     store::dealer::add(c, {dealerId, name, phone, store::NA, store::NA, store::NA});
     return dealerId;
 }
@@ -280,7 +384,8 @@ void Fixture::addKeyDamageRows()
 
 QList<QStringList> Fixture::rows(const QString &sql, const QVariantList &binds)
 {
-    data::Connection c = data::Connection::local();
+    Link link = connection();
+    data::Connection &c = link.get();
     QSqlQuery q = c.exec(sql, binds);
     QList<QStringList> out;
     while (q.next()) {
@@ -294,14 +399,82 @@ QList<QStringList> Fixture::rows(const QString &sql, const QVariantList &binds)
 
 int Fixture::count(const QString &table)
 {
-    data::Connection c = data::Connection::local();
+    Link link = connection();
+    data::Connection &c = link.get();
     return c.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
 }
 
 void Fixture::run(const QString &sql, const QVariantList &binds)
 {
-    data::Connection c = data::Connection::local();
+    Link link = connection();
+    data::Connection &c = link.get();
     c.exec(sql, binds);
+}
+
+void Fixture::failStatements(const QString &verb, const QString &table)
+{
+    const QString trigger = QStringLiteral("refuse_%1_%2").arg(verb.toLower(), table.toLower());
+    if (m_backend != Backend::Postgres) {
+        run(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                .arg(trigger, verb, table));
+        return;
+    }
+    run(QStringLiteral("CREATE OR REPLACE FUNCTION refuse_statement() RETURNS trigger LANGUAGE plpgsql "
+                       "AS 'BEGIN RAISE EXCEPTION ''refused''; END'"));
+    run(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW EXECUTE FUNCTION refuse_statement()")
+            .arg(trigger, verb, table));
+}
+
+namespace {
+
+// The embedded file held by an exclusive transaction of another connection.
+class FileHold : public DatabaseHold
+{
+public:
+    explicit FileHold(const QString &file)
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db.setDatabaseName(file);
+        if (!db.open() || !QSqlQuery(db).exec(QStringLiteral("BEGIN EXCLUSIVE")))
+            qWarning("the working database file could not be held");
+    }
+    ~FileHold() override
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_name);
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_name);
+    }
+
+private:
+    QString m_name = QStringLiteral("file-hold");
+};
+
+// Every table of a server database locked against writes by another session's open transaction.
+class ServerHold : public DatabaseHold
+{
+public:
+    explicit ServerHold(data::Connection c) : m_conn(std::move(c)), m_transaction(m_conn)
+    {
+        m_conn.exec(
+            QStringLiteral("LOCK TABLE Company, Account, Dealer, Phone, Groups, Feature, Usage, Cost, "
+                           "Problem, Message, Accessory IN EXCLUSIVE MODE"));
+    }
+
+private:
+    data::Connection m_conn;
+    data::Transaction m_transaction; // rolled back at the end, which releases the locks
+};
+
+} // namespace
+
+std::unique_ptr<DatabaseHold> Fixture::holdForWriting()
+{
+    if (m_backend == Backend::Postgres)
+        return std::make_unique<ServerHold>(TestServer().open(m_serverDatabase));
+    return std::make_unique<FileHold>(m_dbFile);
 }
 
 bool Fixture::useDealerServer(QString *why)
@@ -393,11 +566,18 @@ void Fixture::addUserMessage(const QVariantList &values)
         values);
 }
 
+QList<QPair<const char *, Fixture::Backend>> backends()
+{
+    return {{"embedded", Fixture::Backend::Embedded},
+            {"odbc", Fixture::Backend::Odbc},
+            {"postgres", Fixture::Backend::Postgres}};
+}
+
 void addBackendRows()
 {
     QTest::addColumn<int>("backend");
-    QTest::newRow("embedded") << int(Fixture::Backend::Embedded);
-    QTest::newRow("odbc") << int(Fixture::Backend::Odbc);
+    for (const auto &[name, backend] : backends())
+        QTest::newRow(name) << int(backend);
 }
 
 } // namespace testsupport

@@ -51,15 +51,29 @@ private:
     QStringList m_problems;
 };
 
+// Another program holding the working database locked for writing, until it goes out of scope.
+class DatabaseHold
+{
+public:
+    virtual ~DatabaseHold() = default;
+};
+
 // A test's world: a fresh working database from the schema in a temporary folder, the settings
 // pointed at it, the dialog, print and mail recorders, an empty clipboard, a fixed clock (15 June
 // 2026, 10:00), the regional settings of the United States and the program ender.
 class Fixture
 {
 public:
-    enum class Backend { Embedded, Odbc };
+    // Where the working database is: the embedded file; the same file through the SQLite ODBC
+    // driver; or a database of its own on the PostgreSQL test server, through PostgreSQL's ODBC
+    // driver, made from schema/airstwdb.sql.
+    enum class Backend { Embedded, Odbc, Postgres };
     explicit Fixture(Backend backend = Backend::Embedded);
     ~Fixture();
+
+    // Whether a backend can be used here: false (with the reason) for PostgreSQL where no test
+    // server was started.
+    static bool available(Backend backend, QString *why);
 
     DialogRecorder dialogs;
     PrintRecorder printer;
@@ -111,6 +125,11 @@ public:
     int count(const QString &table);
     // Runs one statement on the working database, as another window or a removal would.
     void run(const QString &sql, const QVariantList &binds = {});
+    // Makes every INSERT, UPDATE or DELETE ("verb") of a row of the table fail from now on, as a
+    // full disk or a failing server would.
+    void failStatements(const QString &verb, const QString &table);
+    // Another program takes the working database for writing: the program's writes wait on it.
+    std::unique_ptr<DatabaseHold> holdForWriting();
 
     // Points the dealer settings at the throwaway PostgreSQL server that scripts/test starts and
     // gives it empty dealer tables. False (with the reason) when no server was started.
@@ -131,15 +150,39 @@ public:
     void addUserMessage(const QVariantList &values);
 
 private:
+    // The connection of the fixture's own reads and writes: on a server one held for the fixture's
+    // life, since every sign-in costs tens of milliseconds; else a fresh one, as the program's.
+    struct Link
+    {
+        std::optional<data::Connection> own;
+        data::Connection *held = nullptr;
+        data::Connection &get() { return held ? *held : *own; }
+    };
+    Link connection();
+    void makeServerDatabase();
+    void pointAtDataSource(const QString &entries);
+
+    Backend m_backend;
     QTemporaryDir m_dir;
     QString m_dbFile;
+    QString m_serverDatabase; // the PostgreSQL backend's own database
+    std::optional<data::Connection> m_held;
 };
 
-// The data rows "embedded" and "odbc" of a test that runs on both working-database backends: the
-// column "backend" holds the Fixture::Backend as an int.
+// The backends of the working database, each with its name, for tests that run on every one.
+QList<QPair<const char *, Fixture::Backend>> backends();
+// The data rows "embedded", "odbc" and "postgres" of a test that runs on every working-database
+// backend: the column "backend" holds the Fixture::Backend as an int.
 void addBackendRows();
 
 } // namespace testsupport
+
+// Skips a data row whose backend cannot be used here, saying why.
+#define SKIP_UNLESS_AVAILABLE(backend)                                                                       \
+    do {                                                                                                     \
+        QString why_;                                                                                        \
+        if (!testsupport::Fixture::available(backend, &why_)) QSKIP(qPrintable(why_));                       \
+    } while (0)
 
 // Checks the fixture in a test's cleanup().
 #define FIXTURE_VERIFY(fx)                                                                                   \
