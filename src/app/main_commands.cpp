@@ -14,9 +14,12 @@
 #include "setup/AddNewUser.h"
 #include "ui_common/FrmTerminology.h"
 #include "ui_common/window_registry.h"
+#include "usage_reports/GrpManager.h"
+#include "usage_reports/GrpUsageWiz.h"
 #include "usage_reports/IndvSummary.h"
 #include "usage_reports/PreGrpUsgDt.h"
 #include "usage_reports/PreUsrUsgDt.h"
+#include "usage_reports/UsageReportWiz.h"
 
 namespace app {
 
@@ -41,6 +44,9 @@ const QList<Command> &openingCommands()
         {"Terminology", Guard::None, &showOnly<FrmTerminology>},
         {"DlrInformation", Guard::None, &showOnly<DlrInfo>},
         {"DealerInformation", Guard::None, &showOnly<PrgrmInfo>},
+        {"UsageGroup", Guard::None, [](C c) { GrpUsageWiz::openFor(c); }},
+        {"UserUsage", Guard::SelectedUser, [](C c) { UsageReportWiz::openFor(c.PhoneID); }},
+        {"GroupManager", Guard::GroupedUser, [](C c) { GrpManager::openFor(c.PhoneID); }},
         {"UserSummary", Guard::SelectedUser, [](C c) { IndvSummary::openFor(c); }},
         {"BuyAccessories", Guard::None, &showOnly<FrmAccessories>},
         {"MessageCenter", Guard::None, &showOnly<FrmMessages>},

@@ -217,6 +217,23 @@ QList<Scoped> inScope(data::Connection &c, ScopeKind kind, const QString &id, Sc
     return scopedRows(q);
 }
 
+QList<Planned> plannedInScope(data::Connection &c, ScopeKind kind, const QString &id)
+{
+    QString where;
+    QVariantList binds;
+    if (kind == ScopeKind::Company) where = QStringLiteral(" WHERE companyid = ?");
+    if (kind == ScopeKind::Account) where = QStringLiteral(" WHERE accountid = ?");
+    if (kind != ScopeKind::All) binds << id;
+    QSqlQuery q = c.exec(QStringLiteral("SELECT phoneid, alias, pkmins, groupid FROM Phone") + where +
+                             QStringLiteral(" ORDER BY phoneid"),
+                         binds);
+    QList<Planned> out;
+    while (q.next())
+        out << Planned{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                       q.value(3).toString()};
+    return out;
+}
+
 QList<Scoped> inGroup(data::Connection &c, const QString &groupid)
 {
     QSqlQuery q = c.exec(QStringLiteral("SELECT %1 FROM Phone WHERE groupid = ? ORDER BY phoneid")

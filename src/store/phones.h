@@ -151,6 +151,12 @@ enum class ScopeOrder {
 };
 // The phones of a scope: every phone, or those whose companyid or accountid is the id (text).
 QList<Scoped> inScope(data::Connection &c, ScopeKind kind, const QString &id, ScopeOrder order);
+// What a usage report lists of each phone of a scope, as stored, in the order stored.
+struct Planned
+{
+    QString phoneId, alias, pkmins, groupid;
+};
+QList<Planned> plannedInScope(data::Connection &c, ScopeKind kind, const QString &id);
 // Every phone carrying a group number (compared as text), in every company, as stored.
 QList<Scoped> inGroup(data::Connection &c, const QString &groupid);
 // How many phones carry a group number (compared as text), in every company.

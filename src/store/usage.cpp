@@ -43,6 +43,36 @@ void forEachPeak(data::Connection &c, const phones::Selection &phones,
         take(q.value(0).toString(), q.value(1).toString());
 }
 
+void forEachInPeriod(data::Connection &c, const std::optional<phones::Selection> &phones, Minutes column,
+                     const QString &year, const std::optional<QString> &month,
+                     const std::function<void(const QString &, const QString &, const QString &)> &take)
+{
+    const char *name = column == Minutes::Peak ? "peak" : column == Minutes::Offpeak ? "offpeak" : "m2m";
+    QString sql =
+        QStringLiteral("SELECT phoneid, month, %1 FROM Usage WHERE year = ?").arg(QLatin1String(name));
+    QVariantList binds = {year};
+    if (month) {
+        sql += QStringLiteral(" AND month = ?");
+        binds << *month;
+    }
+    if (phones) {
+        sql += QStringLiteral(" AND ") + phones->refersTo();
+        binds << phones->bind();
+    }
+    QSqlQuery q = c.exec(sql + QStringLiteral(" ORDER BY usageid"), binds);
+    while (q.next())
+        take(q.value(0).toString(), q.value(1).toString(), q.value(2).toString());
+}
+
+QStringList storedYears(data::Connection &c)
+{
+    QSqlQuery q = c.exec(QStringLiteral("SELECT DISTINCT year FROM Usage ORDER BY year"));
+    QStringList out;
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
 void forEachInMonths(data::Connection &c, const std::optional<phones::Selection> &phones,
                      const QList<MonthOfYear> &months, const std::function<void(const Row &row)> &take)
 {

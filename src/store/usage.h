@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -37,6 +38,17 @@ QList<Row> forPhoneByYear(data::Connection &c, const QString &phoneId);
 void forEachPeak(data::Connection &c, const phones::Selection &phones,
                  const std::function<void(const QString &phoneid, const QString &peak)> &take);
 
+// The minutes columns, as the reports pick one.
+enum class Minutes { Peak, Offpeak, M2m };
+// One column of every row of a year, or of one month of it (all compared as text), for the
+// selected phones or, without a selection, for every phone; handed over row by row in the order
+// the rows were stored.
+void forEachInPeriod(
+    data::Connection &c, const std::optional<phones::Selection> &phones, Minutes column, const QString &year,
+    const std::optional<QString> &month,
+    const std::function<void(const QString &phoneid, const QString &month, const QString &minutes)> &take);
+// Every year text stored, once each, ascending as text.
+QStringList storedYears(data::Connection &c);
 // A month of a year as stored: "1" to "12" without a leading zero, the year as written.
 struct MonthOfYear
 {

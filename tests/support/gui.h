@@ -230,4 +230,15 @@ inline bool editShowsWhole(QLineEdit *edit)
            edit->cursorPositionAt(QPoint(inside.left() + m.left() + 3, inside.center().y())) == 0;
 }
 
+// Selects, with a click, the first row of a list that shows a text (such as a user in the main
+// window's alias column), waiting for the list to show it; false when it never does.
+inline bool clickRowShowing(QListWidget *list, const QString &text)
+{
+    if (!list || !QTest::qWaitFor([&] { return !list->findItems(text, Qt::MatchExactly).isEmpty(); }))
+        return false;
+    const QListWidgetItem *item = list->findItems(text, Qt::MatchExactly).first();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+    return list->currentItem() == item;
+}
+
 } // namespace testsupport
