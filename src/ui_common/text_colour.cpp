@@ -8,7 +8,9 @@ namespace ui {
 void setTextColour(QWidget *widget, const QColor &colour)
 {
     QPalette p = widget->palette();
-    p.setColor(QPalette::WindowText, colour);
+    // A disabled widget keeps the greyed text that says so.
+    p.setColor(QPalette::Active, QPalette::WindowText, colour);
+    p.setColor(QPalette::Inactive, QPalette::WindowText, colour);
     widget->setPalette(p);
 }
 

@@ -11,6 +11,7 @@
 #include "ui_common/failure.h"
 #include "ui_common/mail.h"
 #include "ui_common/printing.h"
+#include "ui_common/text_colour.h"
 #include "ui_common/text_fit.h"
 #include "ui_common/timers.h"
 #include "ui_common/window_registry.h"
@@ -26,23 +27,14 @@ const char *const FeaturesNotSavedText = "The Features Could Not Be Saved...";
 const char *const PlanNotSavedText = "The Plan Could Not Be Saved...";
 
 const QColor Black(0, 0, 0);
-const QColor Red(255, 0, 0);
 const QColor LinkBlue(0, 0, 192);
-
-void setTextColour(QWidget *w, const QColor &colour)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Active, QPalette::WindowText, colour);
-    p.setColor(QPalette::Inactive, QPalette::WindowText, colour);
-    w->setPalette(p);
-}
 
 } // namespace
 
 IndvSummary::IndvSummary(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::IndvSummary>())
 {
     ui->setupUi(this);
-    setTextColour(ui->Label10, Red);
+    ui::setTextColour(ui->Label10, ui::AboveAllotmentRed);
 
     // Only the date column scrolls; the three minute columns follow it.
     for (QListWidget *column : {ui->List2, ui->List3, ui->List4})
@@ -137,7 +129,7 @@ void IndvSummary::lockPlan(bool locked)
 
 void IndvSummary::setEmailLink(bool link)
 {
-    setTextColour(ui->email, link ? LinkBlue : Black);
+    ui::setTextColour(ui->email, link ? LinkBlue : Black);
     QFont f = ui->email->font();
     f.setUnderline(link);
     ui->email->setFont(f);
@@ -159,7 +151,7 @@ void IndvSummary::resetToOpeningState()
                           ui->email, ui->Label29, ui->Label31, ui->Label33, ui->Label19, ui->Label21,
                           ui->Label47, ui->Label8, ui->Label45})
         value->setText(summary::Placeholder);
-    setTextColour(ui->Label47, Black);
+    ui::setTextColour(ui->Label47, Black);
     ui->Label23->clear();
     ui->companyid->clear();
     ui->Label10->hide();
@@ -254,7 +246,7 @@ void IndvSummary::showUsage(const summary::Summary &s)
     ui->Label19->setText(f.highest);
     ui->Label21->setText(f.lowest);
     ui->Label47->setText(f.percentage);
-    setTextColour(ui->Label47, f.overAllotment ? Red : Black);
+    ui::setTextColour(ui->Label47, f.overAllotment ? ui::AboveAllotmentRed : Black);
 }
 
 void IndvSummary::Command3_Click()
