@@ -65,19 +65,10 @@ void addPools(bench::Run &run)
 // From the stored rows, read whole on a connection of the reference's own and worked out here.
 Grid referenceGrid(const QString &file)
 {
-    const QString name = QStringLiteral("bench-activity-reference");
     Grid g;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(file);
-        if (!db.open()) bench::fail(QStringLiteral("the reference cannot open ") + file);
-        auto read = [&](const QString &sql) {
-            QSqlQuery q(db);
-            q.setForwardOnly(true);
-            if (!q.exec(sql))
-                bench::fail(QStringLiteral("the reference cannot read: ") + q.lastError().text());
-            return q;
-        };
+        bench::reference::Rows rows(file);
+        auto read = [&](const auto &sql) { return rows.read(QString(sql)); };
         struct Phone
         {
             qlonglong key;
@@ -138,7 +129,6 @@ Grid referenceGrid(const QString &file)
             }
         }
     }
-    QSqlDatabase::removeDatabase(name);
     return g;
 }
 

@@ -45,19 +45,10 @@ struct Expected
 
 Expected expectedReport(const QString &file)
 {
-    const QString name = QStringLiteral("group-usage-reference");
     Expected e;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(file);
-        if (!db.open()) bench::fail(QStringLiteral("the reference cannot open ") + file);
-        auto read = [&](const QString &sql) {
-            QSqlQuery q(db);
-            q.setForwardOnly(true);
-            if (!q.exec(sql))
-                bench::fail(QStringLiteral("the reference cannot read: ") + q.lastError().text());
-            return q;
-        };
+        bench::reference::Rows rows(file);
+        auto read = [&](const auto &sql) { return rows.read(QString(sql)); };
         QHash<QString, QString> pools;
         for (QSqlQuery q = read(QStringLiteral("SELECT groupid, pkmins FROM Groups ORDER BY groupseq"));
              q.next();)
@@ -67,10 +58,7 @@ Expected expectedReport(const QString &file)
         for (QSqlQuery q = read(QStringLiteral("SELECT groupid FROM Phone")); q.next();)
             ++members[q.value(0).toString()];
         QHash<QString, QPair<double, int>> peaks;
-        QSqlQuery u(db);
-        u.prepare(QStringLiteral("SELECT phoneid, peak FROM Usage WHERE year = ?"));
-        u.addBindValue(kYear);
-        if (!u.exec()) bench::fail(QStringLiteral("the reference cannot read the usage"));
+        QSqlQuery u = rows.read(QStringLiteral("SELECT phoneid, peak FROM Usage WHERE year = ?"), {kYear});
         while (u.next()) {
             auto &p = peaks[u.value(0).toString()];
             p.first += data::LeadingNumber(u.value(1).toString());
@@ -111,7 +99,6 @@ Expected expectedReport(const QString &file)
         e.totalUsed = data::NumberText(used);
         e.totalOverage = data::NumberText(over);
     }
-    QSqlDatabase::removeDatabase(name);
     return e;
 }
 

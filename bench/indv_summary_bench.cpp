@@ -83,17 +83,8 @@ Shown reference(const QString &file, const QString &phoneId)
     QString pkmins;
     QList<QPair<QString, QString>> yearAmounts;
     {
-        QSqlDatabase db =
-            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("summary-reference"));
-        db.setDatabaseName(file);
-        if (!db.open()) bench::fail(QStringLiteral("the reference cannot open ") + file);
-        auto read = [&](const char *sql) {
-            QSqlQuery q(db);
-            q.setForwardOnly(true);
-            if (!q.exec(QLatin1String(sql)))
-                bench::fail(QStringLiteral("the reference: ") + q.lastError().text());
-            return q;
-        };
+        bench::reference::Rows rows(file);
+        auto read = [&](const auto &sql) { return rows.read(QString(sql)); };
         QSqlQuery phone = read("SELECT phoneid, pkmins FROM Phone");
         while (phone.next())
             if (phone.value(0).toString() == phoneId) pkmins = phone.value(1).toString();
@@ -152,7 +143,6 @@ Shown reference(const QString &file, const QString &phoneId)
             yearAmounts.append({c.year, c.amount});
         }
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("summary-reference"));
     addFigures(s, pkmins, yearAmounts);
     return s;
 }

@@ -16,31 +16,6 @@ namespace bench::reference {
 
 namespace {
 
-// The stored rows, read on a connection of the reference's own.
-class Rows
-{
-public:
-    explicit Rows(const QString &file)
-    {
-        QSqlDatabase db =
-            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-reference"));
-        db.setDatabaseName(file);
-        if (!db.open()) fail(QStringLiteral("the reference cannot open ") + file);
-    }
-    ~Rows() { QSqlDatabase::removeDatabase(QStringLiteral("bench-reference")); }
-
-    QSqlQuery read(const QString &sql, const QVariantList &binds = {})
-    {
-        QSqlQuery q(QSqlDatabase::database(QStringLiteral("bench-reference")));
-        q.setForwardOnly(true);
-        q.prepare(sql);
-        for (const QVariant &v : binds)
-            q.addBindValue(v);
-        if (!q.exec()) fail(QStringLiteral("the reference cannot read: ") + q.lastError().text());
-        return q;
-    }
-};
-
 QStringList texts(QListWidget *list)
 {
     QStringList out;
@@ -56,6 +31,29 @@ QString averageText(double sum, int count, int decimals)
 }
 
 } // namespace
+
+Rows::Rows(const QString &file)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-reference"));
+    db.setDatabaseName(file);
+    if (!db.open()) fail(QStringLiteral("the reference cannot open ") + file);
+}
+
+Rows::~Rows()
+{
+    QSqlDatabase::removeDatabase(QStringLiteral("bench-reference"));
+}
+
+QSqlQuery Rows::read(const QString &sql, const QVariantList &binds)
+{
+    QSqlQuery q(QSqlDatabase::database(QStringLiteral("bench-reference")));
+    q.setForwardOnly(true);
+    q.prepare(sql);
+    for (const QVariant &v : binds)
+        q.addBindValue(v);
+    if (!q.exec()) fail(QStringLiteral("the reference cannot read: ") + q.lastError().text());
+    return q;
+}
 
 QHash<QString, User> userList(const QString &file, const QString &accountId)
 {

@@ -4,8 +4,10 @@
 #include <QHash>
 #include <QList>
 #include <QMap>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 class QListWidget;
 
@@ -14,6 +16,19 @@ class QListWidget;
 // reference to a phone matches the key's text exactly, a number is the one a text starts with
 // (data::LeadingNumber), averages are brought to their decimals with data::NearestEven.
 namespace bench::reference {
+
+// The stored rows, read on a connection of the reference's own, apart from the program's; one at a
+// time.
+class Rows
+{
+public:
+    explicit Rows(const QString &file);
+    ~Rows();
+    Rows(const Rows &) = delete;
+    Rows &operator=(const Rows &) = delete;
+    // Runs a statement, forward only; a failure stops the bench.
+    QSqlQuery read(const QString &sql, const QVariantList &binds = {});
+};
 
 // One phone of the main window's user list.
 struct User
