@@ -49,7 +49,6 @@ private:
     void openFromMain(bool waitForTheLoad = true);
     void waitForLoad();
     void addDealerCompany(const QString &companyId);
-    QList<QStringList> dealerRows(const QString &sql);
     QStringList companyBoxes();
     QStringList accountBoxes();
     QString text(const char *name);
@@ -110,20 +109,6 @@ void tst_update_info::addDealerCompany(const QString &companyId)
     data::Connection dealer = fx->dealerDirect();
     dealer.exec("INSERT INTO Company (companyid, companyname, recieved) VALUES (?, 'Old', 'Yes')",
                 {companyId});
-}
-
-QList<QStringList> tst_update_info::dealerRows(const QString &sql)
-{
-    data::Connection dealer = fx->dealerDirect();
-    QSqlQuery q = dealer.exec(sql);
-    QList<QStringList> out;
-    while (q.next()) {
-        QStringList row;
-        for (int i = 0; i < q.record().count(); ++i)
-            row << q.value(i).toString();
-        out << row;
-    }
-    return out;
 }
 
 QString tst_update_info::text(const char *name)
@@ -269,11 +254,12 @@ void tst_update_info::companySavedLocallyAndAtTheDealer()
              (QList<QStringList>{
                  {"Acme's Own", "1 Main St", "NA", "", "MO", "NA", "314-555-0100", "O'Hara", "NA"}}));
     QCOMPARE(
-        dealerRows("SELECT companyid, companyname, address1, address2, city, state, zip, phone, contact, "
-                   "email, recieved FROM Company ORDER BY companyid"),
+        fx->dealerRows("SELECT companyid, companyname, address1, address2, city, state, zip, phone, contact, "
+                       "email, recieved FROM Company ORDER BY companyid"),
         (QList<QStringList>{
             {acme, "Acmes Own", "1 Main St", "NA", "", "MO", "NA", "314-555-0100", "OHara", "NA", "No"},
-            {beta, "Old", "", "", "", "", "", "", "", "", "Yes"}}));
+            {beta, "Old", "<null>", "<null>", "<null>", "<null>", "<null>", "<null>", "<null>", "<null>",
+             "Yes"}}));
     QCOMPARE(fx->rows("SELECT account FROM Account WHERE accountid = ?", {data::key(acmeAcc)}),
              (QList<QStringList>{{"A-100"}}));
     QCOMPARE(refreshes(), 1);
@@ -285,7 +271,7 @@ void tst_update_info::companySavedLocallyAndAtTheDealer()
         dealer.exec("UPDATE Company SET recieved = 'Yes', companyname = 'Changed'");
     }
     click(w, "Command2");
-    QCOMPARE(dealerRows("SELECT companyname, recieved FROM Company ORDER BY companyid"),
+    QCOMPARE(fx->dealerRows("SELECT companyname, recieved FROM Company ORDER BY companyid"),
              (QList<QStringList>{{"Acmes Own", "No"}, {"Changed", "Yes"}}));
     QCOMPARE(refreshes(), 2);
 }
@@ -341,11 +327,11 @@ void tst_update_info::companySaveWhenTheDealerFails()
     if (failure == "stopped") {
         data::Connection dealer = fx->dealerDirect();
         dealer.exec("DROP TRIGGER stop_here ON Company");
-        QCOMPARE(dealerRows("SELECT companyname, recieved FROM Company"),
+        QCOMPARE(fx->dealerRows("SELECT companyname, recieved FROM Company"),
                  (QList<QStringList>{{"Old", "Yes"}}));
         // sent again once the dealer is back
         click(w, "Command2");
-        QCOMPARE(dealerRows("SELECT companyname, recieved FROM Company"),
+        QCOMPARE(fx->dealerRows("SELECT companyname, recieved FROM Company"),
                  (QList<QStringList>{{"Renamed", "No"}}));
         QVERIFY(readOnly("Company"));
     }
@@ -485,8 +471,8 @@ void tst_update_info::openedAgainForAnotherCompany()
              (QList<QStringList>{{acme, "Acme", "Ann"}, {beta, "Beta", "Bea"}}));
     QCOMPARE(fx->rows("SELECT accountid, account FROM Account ORDER BY accountid"),
              (QList<QStringList>{{acmeAcc, "A-100"}, {betaAcc, "B-200"}}));
-    QCOMPARE(dealerRows("SELECT companyid, companyname, contact FROM Company ORDER BY companyid"),
-             (QList<QStringList>{{acme, "Old", ""}, {beta, "Beta", "Bea"}}));
+    QCOMPARE(fx->dealerRows("SELECT companyid, companyname, contact FROM Company ORDER BY companyid"),
+             (QList<QStringList>{{acme, "Old", "<null>"}, {beta, "Beta", "Bea"}}));
 }
 
 void tst_update_info::savesBeforeTheReloadStoreUnderTheShownRows()
@@ -509,8 +495,8 @@ void tst_update_info::savesBeforeTheReloadStoreUnderTheShownRows()
              (QList<QStringList>{{acme, "Shown"}, {beta, "NA"}}));
     QCOMPARE(fx->rows("SELECT accountid, account FROM Account ORDER BY accountid"),
              (QList<QStringList>{{acmeAcc, "A-101"}, {betaAcc, "B-200"}}));
-    QCOMPARE(dealerRows("SELECT companyid, contact FROM Company ORDER BY companyid"),
-             (QList<QStringList>{{acme, "Shown"}, {beta, ""}}));
+    QCOMPARE(fx->dealerRows("SELECT companyid, contact FROM Company ORDER BY companyid"),
+             (QList<QStringList>{{acme, "Shown"}, {beta, "<null>"}}));
     waitForLoad();
     QCOMPARE(text("Company"), QString("Beta"));
     QCOMPARE(text("Account"), QString("B-200"));

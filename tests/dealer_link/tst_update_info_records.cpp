@@ -34,7 +34,6 @@ private slots:
 
 private:
     bool dealerServer();
-    QList<QStringList> dealerRows(const QString &sql);
     void addDealerCompany(const QString &companyId);
     void addDealerAccessory(int dealerId, const QString &name, const QString &price = "4.50");
     QList<QStringList> catalogue()
@@ -53,20 +52,6 @@ bool tst_update_info_records::dealerServer()
     if (fx->useDealerServer(&why)) return true;
     qWarning("%s", qPrintable(why));
     return false;
-}
-
-QList<QStringList> tst_update_info_records::dealerRows(const QString &sql)
-{
-    data::Connection dealer = fx->dealerDirect();
-    QSqlQuery q = dealer.exec(sql);
-    QList<QStringList> out;
-    while (q.next()) {
-        QStringList row;
-        for (int i = 0; i < q.record().count(); ++i)
-            row << (q.value(i).isNull() ? QString("NULL") : q.value(i).toString());
-        out << row;
-    }
-    return out;
 }
 
 void tst_update_info_records::addDealerCompany(const QString &companyId)
@@ -124,8 +109,8 @@ void tst_update_info_records::companySavedLocallyAsGivenAndStrippedAtTheDealer()
              (QList<QStringList>{{"Bob's Phones", "1 Main St", "Suite 'B'", "", "MO", "63101", "314-555-0100",
                                   "O'Hara", "bob@example.com"}}));
     QCOMPARE(
-        dealerRows("SELECT companyid, companyname, address1, address2, city, state, zip, phone, contact, "
-                   "email, recieved FROM Company ORDER BY companyid"),
+        fx->dealerRows("SELECT companyid, companyname, address1, address2, city, state, zip, phone, contact, "
+                       "email, recieved FROM Company ORDER BY companyid"),
         (QList<QStringList>{{co, "Bobs Phones", "1 Main St", "Suite B", "", "MO", "63101", "314-555-0100",
                              "OHara", "bob@example.com", "No"},
                             {other, "Old", "Old", "Old", "Old", "Old", "Old", "Old", "Old", "Old", "Yes"}}));
@@ -134,7 +119,7 @@ void tst_update_info_records::companySavedLocallyAsGivenAndStrippedAtTheDealer()
     data::Connection dealer = fx->dealerDirect();
     dealer.exec("UPDATE Company SET recieved = 'Yes'");
     QCOMPARE(saveCompany(co, withEmpties).outcome, CompanySaveOutcome::Saved);
-    QCOMPARE(dealerRows("SELECT recieved FROM Company ORDER BY companyid"),
+    QCOMPARE(fx->dealerRows("SELECT recieved FROM Company ORDER BY companyid"),
              (QList<QStringList>{{"No"}, {"Yes"}}));
 }
 
@@ -186,7 +171,8 @@ void tst_update_info_records::dealerUpdateFailingAfterTheLocalSave()
         dealer.exec("DROP TRIGGER fail_update ON Company");
         dealer.exec("DROP FUNCTION fail_update()");
     }
-    QCOMPARE(dealerRows("SELECT companyname, recieved FROM Company"), (QList<QStringList>{{"Old", "Yes"}}));
+    QCOMPARE(fx->dealerRows("SELECT companyname, recieved FROM Company"),
+             (QList<QStringList>{{"Old", "Yes"}}));
 }
 
 void tst_update_info_records::dealerWithoutTheCompanysCopy()
@@ -196,7 +182,8 @@ void tst_update_info_records::dealerWithoutTheCompanysCopy()
     addDealerCompany(co + "0"); // another company's copy, whose key begins with this one's
     QCOMPARE(saveCompany(co, typed).outcome, CompanySaveOutcome::DealerHasNoRecord);
     QCOMPARE(fx->rows("SELECT companyname FROM Company"), (QList<QStringList>{{"Bob's Phones"}}));
-    QCOMPARE(dealerRows("SELECT companyname, recieved FROM Company"), (QList<QStringList>{{"Old", "Yes"}}));
+    QCOMPARE(fx->dealerRows("SELECT companyname, recieved FROM Company"),
+             (QList<QStringList>{{"Old", "Yes"}}));
 
     // a value the dealer's connection would cut short is not sent at all; the local row stands
     addDealerCompany(co);
@@ -205,7 +192,7 @@ void tst_update_info_records::dealerWithoutTheCompanysCopy()
     QCOMPARE(saveCompany(co, withNul).outcome, CompanySaveOutcome::DealerNotUpdated);
     data::Connection c = data::Connection::local();
     QCOMPARE(store::companies::byId(c, co)->contactname, withNul.contactname);
-    QCOMPARE(dealerRows("SELECT companyname, recieved FROM Company ORDER BY companyid"),
+    QCOMPARE(fx->dealerRows("SELECT companyname, recieved FROM Company ORDER BY companyid"),
              (QList<QStringList>{{"Old", "Yes"}, {"Old", "Yes"}}));
 }
 
@@ -217,7 +204,7 @@ void tst_update_info_records::companyGoneStoresNothing()
     fx->run("DELETE FROM Company");
     QCOMPARE(saveCompany(co, typed).outcome, CompanySaveOutcome::CompanyGone);
     QCOMPARE(fx->count("Company"), 0);
-    QCOMPARE(dealerRows("SELECT companyname FROM Company"), (QList<QStringList>{{"Old"}}));
+    QCOMPARE(fx->dealerRows("SELECT companyname FROM Company"), (QList<QStringList>{{"Old"}}));
 }
 
 void tst_update_info_records::accountStoredStrippedWithThePasswordAsTyped()
