@@ -71,7 +71,7 @@ double floorOrder(bench::Run &run, const QList<dealer_link::CartLine> &lines, co
     QString text;
     {
         bench::FloorConnection c(run);
-        bench::DealerFloor dealer;
+        bench::FloorConnection dealer(data::dealerConnectionText());
         QStringList marks;
         QVariantList keys;
         for (const dealer_link::CartLine &l : lines) {

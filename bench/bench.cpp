@@ -55,6 +55,24 @@ public:
     QHash<QObject *, int> paints;
 };
 
+// The process's peak resident memory starts again from what it holds now (Linux), so that each
+// entry's peak is its own.
+void resetPeakMemory()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
+// The peak resident memory since the last reset, in MB (0 where the system does not say).
+double peakMemoryMb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    return 0;
+}
+
 // Processes events until none is left (a bounded number of passes).
 void settle()
 {
@@ -204,15 +222,24 @@ double medianRatio(const std::vector<Timing> &t)
     return median(v);
 }
 
-Row ratioRow(const std::vector<Timing> &t, double within)
+Row ratioRow(const std::vector<Timing> &t, double within, Until until)
 {
     Row r;
-    r.now = msText(medianNow(t));
-    r.floor = msText(medianFloor(t));
-    const double ratio = medianRatio(t);
+    const double now = medianNow(t), floor = medianFloor(t), ratio = medianRatio(t);
+    r.now = msText(now);
+    r.floor = msText(floor);
     r.ratio = QString::number(ratio, 'f', 1) + QLatin1Char('x');
-    r.goal = QStringLiteral("within %1x").arg(within);
+    const bool frameGoal = until == Until::Painted && floor < kFrameFloorMs;
+    r.goal = QStringLiteral("within %1x").arg(kGoalRatio);
+    if (until == Until::Painted) r.goal += QStringLiteral(", or painted in one frame");
+    r.goal += QStringLiteral(" (at most %1x)").arg(within);
     r.met = ratio <= within;
+    if (ratio <= kGoalRatio)
+        r.reached = QStringLiteral("2x");
+    else if (frameGoal && now <= kFrameMs)
+        r.reached = QStringLiteral("one frame");
+    else if (r.met)
+        r.reached = QStringLiteral("%1x only").arg(within);
     return r;
 }
 
@@ -226,6 +253,7 @@ Row underRow(const std::vector<Timing> &t, double underMs)
             ? QStringLiteral("under %1 s").arg(QLocale(QLocale::English).toString(underMs / 1000, 'g', 3))
             : QStringLiteral("under %1").arg(msText(underMs));
     r.met = now < underMs;
+    if (r.met) r.reached = r.goal;
     return r;
 }
 
@@ -312,29 +340,35 @@ int main(int argc, char **argv)
     std::printf("each timing until the window has painted; now and floor are medians of %d paired runs, the "
                 "ratio the median of their ratios\n\n",
                 options.runs);
-    std::printf("| path | now | floor | ratio | goal | met |\n|---|---|---|---|---|---|\n");
+    std::printf("| path | now | floor | ratio | goal | met | peak memory |\n|---|---|---|---|---|---|---|\n");
     std::fflush(stdout);
 
     std::vector<bench::Entry> all = bench::entries();
     std::stable_sort(all.begin(), all.end(), [](const auto &a, const auto &b) { return a.order < b.order; });
-    int missed = 0;
+    int missed = 0, aboveGoal = 0;
     for (const auto &entry : all) {
         const QString path = pathText(entry.path, options);
         if (!options.only.isEmpty() && !path.contains(options.only, Qt::CaseInsensitive)) continue;
         bench::Row row;
+        bench::resetPeakMemory();
         try {
             bench::Run run(options, db, entry.backend);
             row = entry.function(run);
         } catch (const data::Error &e) {
             bench::fail(path + QStringLiteral(" failed: ") + QString::fromUtf8(e.what()));
         }
+        const double peak = bench::peakMemoryMb();
         if (!row.met) ++missed;
-        std::printf("| %s | %s | %s | %s | %s | %s |\n", qPrintable(path), qPrintable(row.now),
+        if (row.met && row.reached.endsWith(QLatin1String("only"))) ++aboveGoal;
+        const QString met = !row.met ? QStringLiteral("NO") : row.reached.isEmpty() ? QStringLiteral("yes") : row.reached;
+        std::printf("| %s | %s | %s | %s | %s | %s | %s MB |\n", qPrintable(path), qPrintable(row.now),
                     qPrintable(row.floor.isEmpty() ? QStringLiteral("-") : row.floor),
                     qPrintable(row.ratio.isEmpty() ? QStringLiteral("-") : row.ratio), qPrintable(row.goal),
-                    row.met ? "yes" : "NO");
+                    qPrintable(met), qPrintable(bench::countText(qRound64(peak))));
         std::fflush(stdout);
     }
+    if (aboveGoal)
+        std::printf("\n%d row(s) within their bound but above 2x and one frame: the README says why\n", aboveGoal);
     if (missed) std::printf("\n%d goal(s) missed\n", missed);
     return 0;
 }

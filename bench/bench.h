@@ -4,7 +4,8 @@
 // window has painted what it shows, each run paired with the path's floor (the plainest
 // statements that yield the same figures, read in the plainest way the backend offers) in the
 // same loop, and the figures the window shows checked exactly against a reference computed from
-// the stored rows. It prints one table: path, now, floor, ratio, goal.
+// the stored rows. It prints one table: path, now, floor, ratio, goal, which goal was met, and the
+// peak memory of the process while the entry ran.
 //
 //   build/bench/airsteward_bench [--phones N] [--months M] [--runs R] [--only TEXT] [--rebuild]
 //
@@ -62,11 +63,13 @@ struct Timing
     double floor = 0;
 };
 
-// One line of the table. `met` says whether the goal was reached.
+// One line of the table. `met` says whether the row's bound was kept; `reached` names the goal it
+// meets ("2x", "one frame", "4x only" when above 2x yet within its bound).
 struct Row
 {
     QString now, floor, ratio, goal;
     bool met = true;
+    QString reached;
 };
 
 // What an entry is given: the size, the database, the backend, and a fixture whose working
@@ -138,8 +141,18 @@ double medianNow(const std::vector<Timing> &t);
 double medianFloor(const std::vector<Timing> &t);
 double medianRatio(const std::vector<Timing> &t);
 
-// A row whose goal is a ratio to the floor ("within 2x").
-Row ratioRow(const std::vector<Timing> &t, double within);
+// What a timing runs until: the work done, or the window painted.
+enum class Until { Done, Painted };
+
+// The house goal beside a floor: within 2x of it, or, for a timing until painted whose floor is
+// under 5 ms, painted within one display frame.
+inline constexpr double kGoalRatio = 2;
+inline constexpr double kFrameMs = 16;
+inline constexpr double kFrameFloorMs = 5;
+
+// A row timed against its floor: its bound is `within` times the floor (4x for every row), its
+// goal the house goal above.
+Row ratioRow(const std::vector<Timing> &t, double within, Until until = Until::Done);
 // A row whose goal is a time ("under 1 s"), with no floor.
 Row underRow(const std::vector<Timing> &t, double underMs);
 

@@ -1,15 +1,11 @@
 #pragma once
 
-// The dealer's side of the floors of the dealer link: a plain connection to the dealer test
-// server through Qt's ODBC driver, forward-only reads, sharing nothing with the program's data
-// layer but the connection text the settings give.
+// What the entries of the dealer link share: the main window whose context they read, and the
+// dealer test server. Their floors reach the dealer through FloorConnection's bare ODBC calls.
 
 #include "bench.h"
 
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QString>
-#include <QVariant>
 
 class frmMain;
 
@@ -21,21 +17,5 @@ frmMain *filledMainWindow(Run &run);
 
 // Points the fixture at the dealer test server; false (with a row saying so) without one.
 bool useDealerServer(Run &run, Row *skipped);
-
-class DealerFloor
-{
-public:
-    DealerFloor();
-    ~DealerFloor();
-    DealerFloor(const DealerFloor &) = delete;
-    DealerFloor &operator=(const DealerFloor &) = delete;
-
-    // One statement with its values bound; fails the bench when it fails.
-    QSqlQuery exec(const QString &sql, const QVariantList &binds = {});
-
-private:
-    QString m_name;
-    QSqlDatabase m_db;
-};
 
 } // namespace bench

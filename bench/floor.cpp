@@ -21,6 +21,8 @@ public:
     virtual ~Backend() = default;
     virtual void exec(const QString &sql, const QVariantList &binds) = 0;
     virtual bool next() = 0;
+    virtual void prepare(const QString &sql) = 0;
+    virtual void run(const QVariantList &binds) = 0;
     virtual QString text(int column) = 0;
     virtual QString lastKey(const QString &table, const QString &keyColumn) = 0;
     virtual void begin() = 0;
@@ -55,6 +57,20 @@ public:
             fail(QStringLiteral("the floor statement failed: ") + m_query->lastError().text());
     }
     bool next() override { return m_query->next(); }
+    void prepare(const QString &sql) override
+    {
+        m_query.emplace(QSqlDatabase::database(kName));
+        m_query->setForwardOnly(true);
+        if (!m_query->prepare(sql))
+            fail(QStringLiteral("the floor statement failed: ") + m_query->lastError().text());
+    }
+    void run(const QVariantList &binds) override
+    {
+        for (int i = 0; i < binds.size(); ++i)
+            m_query->bindValue(i, binds[i]);
+        if (!m_query->exec())
+            fail(QStringLiteral("the floor statement failed: ") + m_query->lastError().text());
+    }
     QString text(int column) override { return m_query->value(column).toString(); }
     QString lastKey(const QString &, const QString &) override
     {
@@ -97,6 +113,30 @@ public:
     {
         closeStatement();
         SQLAllocHandle(SQL_HANDLE_STMT, m_dbc, &m_stmt);
+        bind(binds);
+        const std::u16string text = sql.toStdU16String();
+        const SQLRETURN r = SQLExecDirectW(
+            m_stmt, reinterpret_cast<SQLWCHAR *>(const_cast<char16_t *>(text.c_str())), SQL_NTS);
+        if (!SQL_SUCCEEDED(r) && r != SQL_NO_DATA) fail(QStringLiteral("the floor statement failed: ") + sql);
+    }
+    void prepare(const QString &sql) override
+    {
+        closeStatement();
+        SQLAllocHandle(SQL_HANDLE_STMT, m_dbc, &m_stmt);
+        const std::u16string text = sql.toStdU16String();
+        if (!SQL_SUCCEEDED(
+                SQLPrepareW(m_stmt, reinterpret_cast<SQLWCHAR *>(const_cast<char16_t *>(text.c_str())), SQL_NTS)))
+            fail(QStringLiteral("the floor cannot prepare: ") + sql);
+    }
+    void run(const QVariantList &binds) override
+    {
+        bind(binds);
+        const SQLRETURN r = SQLExecute(m_stmt);
+        if (!SQL_SUCCEEDED(r) && r != SQL_NO_DATA) fail(QStringLiteral("a prepared floor statement failed"));
+    }
+    // Binds the values in order, into buffers kept until the next binding.
+    void bind(const QVariantList &binds)
+    {
         m_texts.clear();
         m_numbers.clear();
         for (int i = 0; i < binds.size(); ++i) {
@@ -115,10 +155,6 @@ public:
             }
             if (!SQL_SUCCEEDED(r)) fail(QStringLiteral("the floor cannot bind a value"));
         }
-        const std::u16string text = sql.toStdU16String();
-        const SQLRETURN r = SQLExecDirectW(
-            m_stmt, reinterpret_cast<SQLWCHAR *>(const_cast<char16_t *>(text.c_str())), SQL_NTS);
-        if (!SQL_SUCCEEDED(r) && r != SQL_NO_DATA) fail(QStringLiteral("the floor statement failed: ") + sql);
     }
     bool next() override
     {
@@ -203,6 +239,14 @@ void FloorConnection::exec(const QString &sql, const QVariantList &binds)
 bool FloorConnection::next()
 {
     return m_backend->next();
+}
+void FloorConnection::prepare(const QString &sql)
+{
+    m_backend->prepare(sql);
+}
+void FloorConnection::run(const QVariantList &binds)
+{
+    m_backend->run(binds);
 }
 QString FloorConnection::text(int column)
 {

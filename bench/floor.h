@@ -27,6 +27,10 @@ public:
     // any, are read with next() and text().
     void exec(const QString &sql, const QVariantList &binds = {});
     bool next();
+    // One statement prepared once, then run for each row of values with run(): a prepared
+    // single-row insert, the plainest way to store many rows.
+    void prepare(const QString &sql);
+    void run(const QVariantList &binds);
     QString text(int column); // NULL as ""
     // The key the last insert stored (embedded), or the largest key of the table.
     QString lastKey(const QString &table, const QString &keyColumn);

@@ -1,6 +1,8 @@
 // The group usage analysis of scope "All" for a year: every phone's allotment (pooled shares
-// included), its average of the year's months and its overage, until the table and the chart have
-// painted; and the chart control's fill of one row per phone on its own.
+// included), its average of the year's months, its overage and its chart cells, with the most
+// overage and the totals; the figures alone and the window until its table and chart have painted,
+// each against the plain statements that yield every figure; and the chart control's fill of one
+// row per phone on its own.
 
 #include "bench.h"
 #include "floor.h"
@@ -36,13 +38,63 @@ void addPools(bench::Run &run)
                                QString::fromLatin1(odd[g % std::size(odd)]));
 }
 
-// The report's lists as the stored rows give them, read on a connection of the reference's own.
+// The report as the stored rows give it: its lists, its chart's title and cells, its figures.
 struct Expected
 {
     QStringList aliases, used, alloted, overage;
-    QString mostOverage, totalUsed, totalOverage;
+    QStringList within, left, over; // the chart's columns 1 to 3
+    QString title, mostOverage, totalUsed, totalOverage;
 };
 
+// The overages, chart cells, most overage and totals from each phone's alias, allotment and used
+// texts, as the report derives them.
+void deriveFigures(Expected &e)
+{
+    double most = 0, used = 0, over = 0;
+    for (qsizetype i = 0; i < e.aliases.size(); ++i) {
+        const QString &alloted = e.alloted[i];
+        const double a = data::LeadingNumber(alloted), u = data::LeadingNumber(e.used[i]);
+        const bool unlimited = alloted == QLatin1String("U");
+        const QString overage = unlimited ? QStringLiteral("NA")
+                                : a >= u  ? QStringLiteral("0")
+                                          : data::NumberText(u - a);
+        const double cells[3] = {a < u ? (unlimited ? u : a) : u, a < u ? 0 : a - u,
+                                 a < u && !unlimited ? u - a : 0};
+        e.within << data::NumberText(cells[0]);
+        e.left << data::NumberText(cells[1]);
+        e.over << data::NumberText(cells[2]);
+        if (data::LeadingNumber(overage) > most) {
+            most = data::LeadingNumber(overage);
+            e.mostOverage = overage + QStringLiteral(" by ") + e.aliases[i];
+        }
+        used += u;
+        over += data::LeadingNumber(overage);
+        e.overage << overage;
+    }
+    if (e.mostOverage.isEmpty()) e.mostOverage = QStringLiteral("No overage occurred");
+    e.totalUsed = data::NumberText(used);
+    e.totalOverage = data::NumberText(over);
+    e.title = QStringLiteral("Avg. Peak Usage For The Year ") + kYear + QStringLiteral("  (All)");
+}
+
+// A phone's allotment: its own, or its share of its group's pool.
+QString allotment(const QString &pkmins, const QString &group, const QHash<QString, QString> &pools,
+                  const QHash<QString, int> &members)
+{
+    if (group == QLatin1String("0")) return pkmins;
+    const QString pool = pools.value(group);
+    return pool == QLatin1String("U")
+               ? pool
+               : data::NumberText(data::NearestEven(data::LeadingNumber(pool) / members.value(group), 1));
+}
+
+// A phone's used text from the sum and count of its rows of the year.
+QString usedText(const QPair<double, int> &p)
+{
+    return p.second ? data::NumberText(data::NearestEven(p.first / p.second, 0)) : QStringLiteral("0");
+}
+
+// The reference, from every row of the tables, read on a connection of its own.
 Expected expectedReport(const QString &file)
 {
     Expected e;
@@ -58,47 +110,22 @@ Expected expectedReport(const QString &file)
         for (QSqlQuery q = read(QStringLiteral("SELECT groupid FROM Phone")); q.next();)
             ++members[q.value(0).toString()];
         QHash<QString, QPair<double, int>> peaks;
-        QSqlQuery u = rows.read(QStringLiteral("SELECT phoneid, peak FROM Usage WHERE year = ?"), {kYear});
+        QSqlQuery u = rows.read(QStringLiteral("SELECT phoneid, peak, year FROM Usage"));
         while (u.next()) {
+            if (u.value(2).toString() != kYear) continue;
             auto &p = peaks[u.value(0).toString()];
             p.first += data::LeadingNumber(u.value(1).toString());
             ++p.second;
         }
-        double most = 0, used = 0, over = 0;
         for (QSqlQuery q =
                  read(QStringLiteral("SELECT phoneid, alias, pkmins, groupid FROM Phone ORDER BY phoneid"));
              q.next();) {
-            const QString id = q.value(0).toString(), group = q.value(3).toString();
-            QString alloted = q.value(2).toString();
-            if (group != QLatin1String("0")) {
-                const QString pool = pools.value(group);
-                alloted = pool == QLatin1String("U")
-                              ? pool
-                              : data::NumberText(
-                                    data::NearestEven(data::LeadingNumber(pool) / members.value(group), 1));
-            }
-            const QPair<double, int> p = peaks.value(id);
-            const QString usedText =
-                p.second ? data::NumberText(data::NearestEven(p.first / p.second, 0)) : QStringLiteral("0");
-            const double a = data::LeadingNumber(alloted), uu = data::LeadingNumber(usedText);
-            const QString overage = alloted == QLatin1String("U") ? QStringLiteral("NA")
-                                    : a >= uu                     ? QStringLiteral("0")
-                                                                  : data::NumberText(uu - a);
-            if (data::LeadingNumber(overage) > most) {
-                most = data::LeadingNumber(overage);
-                e.mostOverage = overage + QStringLiteral(" by ") + q.value(1).toString();
-            }
-            used += uu;
-            over += data::LeadingNumber(overage);
             e.aliases << q.value(1).toString();
-            e.used << usedText;
-            e.alloted << alloted;
-            e.overage << overage;
+            e.alloted << allotment(q.value(2).toString(), q.value(3).toString(), pools, members);
+            e.used << usedText(peaks.value(q.value(0).toString()));
         }
-        if (e.mostOverage.isEmpty()) e.mostOverage = QStringLiteral("No overage occurred");
-        e.totalUsed = data::NumberText(used);
-        e.totalOverage = data::NumberText(over);
     }
+    deriveFigures(e);
     return e;
 }
 
@@ -114,70 +141,103 @@ QString label(QWidget *w, const char *name)
     return w->findChild<QLabel *>(QLatin1String(name))->text();
 }
 
-// One statement that yields each phone's average: the phones with the year's rows that refer to
-// them, averaged here as the report averages them.
-double floorAverages(bench::Run &run, const Expected &expected)
+// Why a report differs from the reference (empty when it does not).
+QString difference(const Expected &got, const Expected &expected)
+{
+    return bench::reference::firstDifference({
+        {"the aliases", got.aliases, expected.aliases},
+        {"the used minutes", got.used, expected.used},
+        {"the allotments", got.alloted, expected.alloted},
+        {"the overages", got.overage, expected.overage},
+        {"the chart's used within the allotment", got.within, expected.within},
+        {"the chart's allotment left", got.left, expected.left},
+        {"the chart's overage", got.over, expected.over},
+        {"the figures",
+         {got.title, got.mostOverage, got.totalUsed, got.totalOverage},
+         {expected.title, expected.mostOverage, expected.totalUsed, expected.totalOverage}}});
+}
+
+// The floor: the plainest statements that give every figure the report shows (the pools, the
+// groups' sizes, the year's minutes and the phones, each read once), derived as the report does.
+double floorReport(bench::Run &run, const Expected &expected)
 {
     const bench::Stopwatch sw;
-    QStringList used;
+    Expected got;
     {
         bench::FloorConnection c(run);
-        c.exec(QStringLiteral("SELECT p.phoneid, u.peak, u.usageid FROM Phone p LEFT JOIN Usage u "
-                              "ON u.phoneid = CAST(p.phoneid AS TEXT) AND u.year = ? ORDER BY p.phoneid"),
-               {kYear});
-        QString phone;
-        double sum = 0;
-        int n = 0;
-        auto close = [&] {
-            if (!phone.isEmpty())
-                used << (n ? data::NumberText(data::NearestEven(sum / n, 0)) : QStringLiteral("0"));
-        };
+        QHash<QString, QString> pools;
+        c.exec(QStringLiteral("SELECT groupid, pkmins FROM Groups ORDER BY groupseq"));
+        while (c.next())
+            if (!pools.contains(c.text(0))) pools.insert(c.text(0), c.text(1));
+        QHash<QString, int> members;
+        c.exec(QStringLiteral("SELECT groupid, COUNT(*) FROM Phone GROUP BY groupid"));
+        while (c.next())
+            members.insert(c.text(0), c.text(1).toInt());
+        QHash<QString, QPair<double, int>> peaks;
+        c.exec(QStringLiteral("SELECT phoneid, peak FROM Usage WHERE year = ?"), {kYear});
         while (c.next()) {
-            if (c.text(0) != phone) {
-                close();
-                phone = c.text(0);
-                sum = 0;
-                n = 0;
-            }
-            if (!c.text(2).isEmpty()) {
-                sum += data::LeadingNumber(c.text(1));
-                ++n;
-            }
+            auto &p = peaks[c.text(0)];
+            p.first += data::LeadingNumber(c.text(1));
+            ++p.second;
         }
-        close();
+        c.exec(QStringLiteral("SELECT phoneid, alias, pkmins, groupid FROM Phone"));
+        while (c.next()) {
+            got.aliases << c.text(1);
+            got.alloted << allotment(c.text(2), c.text(3), pools, members);
+            got.used << usedText(peaks.value(c.text(0)));
+        }
     }
+    deriveFigures(got);
     const double ms = sw.ms();
-    const QString wrong =
-        bench::reference::firstDifference(QStringLiteral("the floor's averages"), used, expected.used);
-    if (!wrong.isEmpty()) bench::fail(wrong);
+    if (const QString why = difference(got, expected); !why.isEmpty()) bench::fail(QStringLiteral("floor: ") + why);
     return ms;
 }
 
-} // namespace
-
-namespace {
-
 const usage_reports::GroupUsageSelection kAllOfTheYear = {"0", "0", "All", kYear, "0", "0"};
 
-// The figures the report computes, against the reference, with why they differ (empty if not).
-QString compareReport(const usage_reports::GroupUsageReport &r, const Expected &expected)
+// What the report's figures give, as the reference holds them.
+Expected fromReport(const usage_reports::GroupUsageReport &r)
 {
-    QStringList aliases, used, alloted, overage;
+    Expected e;
     for (const usage_reports::GroupUsageRow &row : r.rows) {
-        aliases << row.alias;
-        used << row.used;
-        alloted << row.alloted;
-        overage << row.overage;
+        e.aliases << row.alias;
+        e.used << row.used;
+        e.alloted << row.alloted;
+        e.overage << row.overage;
+        e.within << row.within;
+        e.left << row.left;
+        e.over << row.over;
     }
-    using bench::reference::firstDifference;
-    QString wrong = firstDifference(QStringLiteral("the aliases"), aliases, expected.aliases);
-    if (wrong.isEmpty()) wrong = firstDifference(QStringLiteral("the used minutes"), used, expected.used);
-    if (wrong.isEmpty()) wrong = firstDifference(QStringLiteral("the allotments"), alloted, expected.alloted);
-    if (wrong.isEmpty()) wrong = firstDifference(QStringLiteral("the overages"), overage, expected.overage);
-    if (wrong.isEmpty())
-        wrong = firstDifference(QStringLiteral("the figures"), {r.mostOverage, r.totalUsed, r.totalOverage},
-                                {expected.mostOverage, expected.totalUsed, expected.totalOverage});
-    return wrong;
+    e.title = r.title;
+    e.mostOverage = r.mostOverage;
+    e.totalUsed = r.totalUsed;
+    e.totalOverage = r.totalOverage;
+    return e;
+}
+
+// What the window shows: its lists, its figures and its chart's rows, labels and cells.
+Expected shownBy(QWidget *w)
+{
+    using bench::reference::listTexts;
+    Expected e;
+    e.aliases = listTexts(list(w, "Alias"));
+    e.used = listTexts(list(w, "Used"));
+    e.alloted = listTexts(list(w, "Alloted"));
+    e.overage = listTexts(list(w, "Overage"));
+    auto *chart = w->findChild<ChartGrid *>(QStringLiteral("MSChart1"));
+    QStringList labels;
+    for (int r = 1; r <= chart->rowCount(); ++r) {
+        labels << chart->rowLabel(r);
+        e.within << chart->cell(r, 1);
+        e.left << chart->cell(r, 2);
+        e.over << chart->cell(r, 3);
+    }
+    // The chart's rows carry the aliases: a label out of place shows as a wrong title.
+    e.title = labels == e.aliases ? chart->title() : QStringLiteral("(rows labelled otherwise)");
+    e.mostOverage = label(w, "Label9");
+    e.totalUsed = label(w, "Label28");
+    e.totalOverage = label(w, "Label8");
+    return e;
 }
 
 } // namespace
@@ -196,11 +256,12 @@ BENCH_ENTRY(60, bench::Backend::Embedded, "group usage analysis figures, All, on
                                               r = usage_reports::LoadGroupUsage(c, kAllOfTheYear);
                                           }
                                           const double ms = sw.ms();
-                                          const QString wrong = compareReport(r, expected);
-                                          if (!wrong.isEmpty()) bench::fail(wrong);
+                                          if (const QString why = difference(fromReport(r), expected);
+                                              !why.isEmpty())
+                                              bench::fail(why);
                                           return ms;
                                       },
-                                      [&] { return floorAverages(run, expected); }),
+                                      [&] { return floorReport(run, expected); }),
                            4);
 }
 
@@ -210,7 +271,7 @@ BENCH_ENTRY(61, bench::Backend::Embedded, "group usage analysis window, until pa
     addPools(run);
     const Expected expected = expectedReport(run.fixture().databaseFile());
     QWidget *w = nullptr;
-    return bench::underRow(
+    return bench::ratioRow(
         run.paired(
             [&] {
                 run.closeWindows();
@@ -224,31 +285,11 @@ BENCH_ENTRY(61, bench::Backend::Embedded, "group usage analysis window, until pa
                     bench::untilPainted({list(w, "Alias"), chart->findChild<QChartView *>()}, [&] {
                         QMetaObject::invokeMethod(w, "Timer1_Timer", Qt::DirectConnection);
                     });
-                using bench::reference::firstDifference;
-                using bench::reference::listTexts;
-                QString wrong = firstDifference(QStringLiteral("the aliases"), listTexts(list(w, "Alias")),
-                                                expected.aliases);
-                if (wrong.isEmpty())
-                    wrong = firstDifference(QStringLiteral("the used minutes"), listTexts(list(w, "Used")),
-                                            expected.used);
-                if (wrong.isEmpty())
-                    wrong = firstDifference(QStringLiteral("the allotments"), listTexts(list(w, "Alloted")),
-                                            expected.alloted);
-                if (wrong.isEmpty())
-                    wrong = firstDifference(QStringLiteral("the overages"), listTexts(list(w, "Overage")),
-                                            expected.overage);
-                const QStringList figures = {label(w, "Label9"), label(w, "Label28"), label(w, "Label8")};
-                if (wrong.isEmpty())
-                    wrong =
-                        firstDifference(QStringLiteral("the figures"), figures,
-                                        {expected.mostOverage, expected.totalUsed, expected.totalOverage});
-                if (wrong.isEmpty() && chart->rowCount() != expected.aliases.size())
-                    wrong = QStringLiteral("the chart has %1 rows").arg(chart->rowCount());
-                if (!wrong.isEmpty()) bench::fail(wrong);
+                if (const QString why = difference(shownBy(w), expected); !why.isEmpty()) bench::fail(why);
                 return ms;
             },
-            nullptr),
-        500);
+            [&] { return floorReport(run, expected); }),
+        4, bench::Until::Painted);
 }
 
 BENCH_ENTRY(62, bench::Backend::Embedded, "usage chart fill, {phones} rows x 3")

@@ -1,5 +1,6 @@
 // The user summary's load: one phone with 60 months of usage, their 60 charges and 20 problems,
-// every list and figure of the window.
+// every text of the window: its details, company, account, plan and features, its lists and
+// figures.
 
 #include "bench.h"
 #include "floor.h"
@@ -11,7 +12,9 @@
 #include "ui_common/window_registry.h"
 #include "usage_reports/IndvSummary.h"
 
+#include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -29,8 +32,41 @@ struct Shown
 {
     QStringList problems, problemKeys, dates, peaks, offpeaks, m2ms, charges;
     QStringList figures; // average peak, off-peak, M2M, highest, lowest, percentage, total, monthly
+    // The title, account, company, alias, PTT, phone number, ESN, model and e-mail; the plan's name
+    // and three allotments; the eight features ("1" ticked); whether the group note shows.
+    QStringList details;
     bool operator==(const Shown &) const = default;
 };
+
+// The details shown from the phone's row (its columns as the load reads them), its company's
+// name, the company's first account and the phone's Feature row (empty when it has none).
+QStringList detailsOf(const QStringList &phone, const QString &company, const QString &account,
+                      const QStringList &features)
+{
+    // phonenumber, alias, esn, email, model, companyid, planname, pkmins, opkmins, m2mins, dcid, groupid
+    QStringList d{QStringLiteral("Ind. Summary : ") + phone[1],
+                  account,
+                  company,
+                  phone[1],
+                  phone[10],
+                  phone[0],
+                  phone[2],
+                  phone[4],
+                  phone[3],
+                  phone[6],
+                  phone[7],
+                  phone[8],
+                  phone[9]};
+    for (int i = 0; i < 8; ++i)
+        d << (features.value(i) == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0"));
+    d << (phone[11] != QLatin1String("0") ? QStringLiteral("group note") : QStringLiteral("no note"));
+    return d;
+}
+
+const char *const kPhoneColumns = "phonenumber, alias, esn, email, model, companyid, planname, pkmins, "
+                                  "opkmins, m2mins, dcid, groupid";
+const char *const kFeatureColumns =
+    "voicemail, callerid, roaming, insurance, web, textmessaging, roadsideassist, callrestrictions";
 
 QString averageText(double sum, qsizetype count)
 {
@@ -85,9 +121,28 @@ Shown reference(const QString &file, const QString &phoneId)
     {
         bench::reference::Rows rows(file);
         auto read = [&](const auto &sql) { return rows.read(QString(sql)); };
-        QSqlQuery phone = read("SELECT phoneid, pkmins FROM Phone");
+        QStringList phoneRow, features;
+        QString company, account;
+        auto values = [](const QSqlQuery &q, int from, int to) {
+            QStringList out;
+            for (int i = from; i < to; ++i)
+                out << q.value(i).toString();
+            return out;
+        };
+        QSqlQuery phone = read(QStringLiteral("SELECT phoneid, %1 FROM Phone").arg(kPhoneColumns));
         while (phone.next())
-            if (phone.value(0).toString() == phoneId) pkmins = phone.value(1).toString();
+            if (phone.value(0).toString() == phoneId) phoneRow = values(phone, 1, 13);
+        pkmins = phoneRow.value(7);
+        QSqlQuery companies = read("SELECT companyid, companyname FROM Company");
+        while (companies.next())
+            if (companies.value(0).toString() == phoneRow.value(5)) company = companies.value(1).toString();
+        QSqlQuery accounts = read("SELECT companyid, account FROM Account ORDER BY accountid");
+        for (bool found = false; !found && accounts.next();)
+            if ((found = accounts.value(0).toString() == phoneRow.value(5))) account = accounts.value(1).toString();
+        QSqlQuery feature = read(QStringLiteral("SELECT phoneid, %1 FROM Feature").arg(kFeatureColumns));
+        while (features.isEmpty() && feature.next())
+            if (feature.value(0).toString() == phoneId) features = values(feature, 1, 9);
+        s.details = detailsOf(phoneRow, company, account, features);
 
         QSqlQuery problem = read("SELECT repairid, phoneid, month, year, description, solved FROM Problem");
         while (problem.next())
@@ -154,17 +209,27 @@ Shown shownBy(IndvSummary *w)
     };
     auto label = [&](const char *name) { return w->findChild<QLabel *>(QLatin1String(name))->text(); };
     Shown s{list("List1"), list("List8"), list("List5"), list("List2"),
-            list("List3"), list("List4"), list("List6"), {}};
+            list("List3"), list("List4"), list("List6"), {}, {}};
     for (const char *figure :
          {"Label29", "Label31", "Label33", "Label19", "Label21", "Label47", "Label8", "Label45"})
         s.figures << label(figure);
+    for (const char *detail :
+         {"Label23", "Account", "Company", "Alias", "DCID", "phonenumber", "ESN", "Model", "email"})
+        s.details << label(detail);
+    for (const char *plan : {"PlanName", "Text7", "Text8", "Text9"})
+        s.details << w->findChild<QLineEdit *>(QLatin1String(plan))->text();
+    for (const char *feature : {"Voicemail", "CallerID", "Roaming", "Insurance", "Web", "TextMessaging",
+                                "RoadsideAssist", "CallRestrictions"})
+        s.details << (w->findChild<QCheckBox *>(QLatin1String(feature))->isChecked() ? QStringLiteral("1")
+                                                                                    : QStringLiteral("0"));
+    s.details << (w->findChild<QLabel *>(QStringLiteral("Label10"))->isHidden() ? QStringLiteral("no note")
+                                                                               : QStringLiteral("group note"));
     return s;
 }
 
 QString difference(const Shown &shown, const Shown &expected)
 {
-    using bench::reference::firstDifference;
-    const QList<std::tuple<const char *, QStringList, QStringList>> parts{
+    return bench::reference::firstDifference({
         {"the summary's problems", shown.problems, expected.problems},
         {"the summary's problem keys", shown.problemKeys, expected.problemKeys},
         {"the summary's dates", shown.dates, expected.dates},
@@ -172,13 +237,12 @@ QString difference(const Shown &shown, const Shown &expected)
         {"the summary's off-peaks", shown.offpeaks, expected.offpeaks},
         {"the summary's M2M", shown.m2ms, expected.m2ms},
         {"the summary's charges", shown.charges, expected.charges},
-        {"the summary's figures", shown.figures, expected.figures}};
-    for (const auto &[what, a, b] : parts)
-        if (const QString why = firstDifference(QLatin1String(what), a, b); !why.isEmpty()) return why;
-    return {};
+        {"the summary's figures", shown.figures, expected.figures},
+        {"the summary's details, plan and features", shown.details, expected.details}});
 }
 
-// The floor: the plain statements that read the same rows, one per table, and the same figures.
+// The floor: the plain statements that read the same rows, one per table, and the same texts and
+// figures: each table read once by its index, as the window's load needs it.
 double floorLoad(bench::Run &run, const QString &phoneId, const Shown &expected)
 {
     const bench::Stopwatch sw;
@@ -187,22 +251,18 @@ double floorLoad(bench::Run &run, const QString &phoneId, const Shown &expected)
     QList<QPair<QString, QString>> yearAmounts;
     {
         bench::FloorConnection c(run);
-        c.exec(QStringLiteral(
-                   "SELECT phonenumber, alias, esn, email, model, companyid, planname, pkmins, opkmins, "
-                   "m2mins, dcid, groupid FROM Phone WHERE phoneid = ?"),
+        c.exec(QStringLiteral("SELECT %1 FROM Phone WHERE phoneid = ?").arg(kPhoneColumns),
                {phoneId.toLongLong()});
-        QString companyId;
-        if (c.next()) {
-            pkmins = c.text(7);
-            companyId = c.text(5);
-        }
+        QStringList phone;
+        if (c.next())
+            for (int i = 0; i < 12; ++i)
+                phone << c.text(i);
+        pkmins = phone.value(7);
         c.exec(QStringLiteral("SELECT companyname FROM Company WHERE companyid = ?"),
-               {companyId.toLongLong()});
-        while (c.next()) {
-        }
-        c.exec(QStringLiteral("SELECT account FROM Account WHERE companyid = ?"), {companyId});
-        while (c.next()) {
-        }
+               {phone.value(5).toLongLong()});
+        const QString company = c.next() ? c.text(0) : QString();
+        c.exec(QStringLiteral("SELECT account FROM Account WHERE companyid = ?"), {phone.value(5)});
+        const QString account = c.next() ? c.text(0) : QString();
         c.exec(
             QStringLiteral("SELECT repairid, month, year, description, solved FROM Problem WHERE phoneid = ? "
                            "ORDER BY repairid"),
@@ -220,12 +280,12 @@ double floorLoad(bench::Run &run, const QString &phoneId, const Shown &expected)
             got.offpeaks << c.text(3);
             got.m2ms << c.text(4);
         }
-        c.exec(QStringLiteral(
-                   "SELECT voicemail, callerid, roaming, insurance, web, textmessaging, roadsideassist, "
-                   "callrestrictions FROM Feature WHERE phoneid = ?"),
-               {phoneId});
-        while (c.next()) {
-        }
+        c.exec(QStringLiteral("SELECT %1 FROM Feature WHERE phoneid = ?").arg(kFeatureColumns), {phoneId});
+        QStringList features;
+        if (c.next())
+            for (int i = 0; i < 8; ++i)
+                features << c.text(i);
+        got.details = detailsOf(phone, company, account, features);
         c.exec(QStringLiteral("SELECT month, year, type, amount FROM Cost WHERE phoneid = ? "
                               "ORDER BY year DESC, month DESC, costid"),
                {phoneId});

@@ -59,38 +59,41 @@ QString sameLines(const QString &what, QStringList shown, QStringList expected)
     return bench::reference::firstDifference(what, shown, expected);
 }
 
-// The plainest moving of the same rows: one SELECT at the dealer, one batched insert locally.
+// The plainest moving of the same rows: one SELECT and one DELETE at the dealer through bare ODBC
+// calls, as every floor reads, and one prepared single-row insert run per row locally, in one
+// transaction (a statement of every row binds its values far slower).
 double floorRetrieve(bench::Run &run, const Dealt &expected)
 {
     run.fixture().run(QStringLiteral("DELETE FROM Message"));
     const bench::Stopwatch sw;
     QStringList got;
     {
-        bench::DealerFloor dealer;
-        QSqlQuery q = dealer.exec(
+        QList<QStringList> rows;
+        bench::FloorConnection dealer(data::dealerConnectionText());
+        dealer.exec(
             QStringLiteral("SELECT header, OMsg, Odate, RMsg, RDate FROM USRMessage WHERE CompanyID = ?"),
             {run.db.coId});
-        QVariantList binds;
-        QStringList values;
-        while (q.next()) {
+        while (dealer.next()) {
             QStringList row;
             for (int i = 0; i < 5; ++i)
-                row << q.value(i).toString().trimmed();
-            binds << row.at(0) << row.at(1) << row.at(2) << row.at(3) << row.at(4);
-            values << QStringLiteral("(?, ?, ?, ?, ?)");
+                row << dealer.text(i).trimmed();
             got << (row.at(3) == QLatin1String("NA") ? row.at(2) : row.at(4)) + QStringLiteral("   ") +
                        row.at(0);
+            rows << row;
         }
         bench::FloorConnection c(run);
         c.begin();
-        c.exec(QStringLiteral("INSERT INTO Message (header, OMsg, ODate, RMsg, RDate) VALUES ") +
-                   values.join(QLatin1Char(',')),
-               binds);
+        c.prepare(QStringLiteral("INSERT INTO Message (header, OMsg, ODate, RMsg, RDate) VALUES (?, ?, ?, ?, ?)"));
+        for (const QStringList &row : rows)
+            c.run({row.at(0), row.at(1), row.at(2), row.at(3), row.at(4)});
         c.commit();
+        dealer.exec(QStringLiteral("DELETE FROM USRMessage WHERE CompanyID = ?"), {run.db.coId});
     }
     const double ms = sw.ms();
     const QString wrong = sameLines(QStringLiteral("the retrieve's floor"), got, expected.lines);
     if (!wrong.isEmpty()) bench::fail(wrong);
+    if (run.fixture().count(QStringLiteral("Message")) != Messages)
+        bench::fail(QStringLiteral("the retrieve's floor stored the wrong number of messages"));
     return ms;
 }
 

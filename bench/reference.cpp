@@ -274,6 +274,13 @@ QString firstDifference(const QString &what, const QStringList &shown, const QSt
     return {};
 }
 
+QString firstDifference(const QList<Compared> &parts)
+{
+    for (const Compared &p : parts)
+        if (QString why = firstDifference(QLatin1String(p.what), p.shown, p.expected); !why.isEmpty()) return why;
+    return {};
+}
+
 QStringList listTexts(QListWidget *list)
 {
     return texts(list);

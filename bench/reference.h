@@ -82,6 +82,13 @@ QStringList listTexts(QListWidget *list);
 
 // The first place where two lists differ, as a sentence; empty when they are equal.
 QString firstDifference(const QString &what, const QStringList &shown, const QStringList &expected);
+// The same over named pairs of lists, in order.
+struct Compared
+{
+    const char *what;
+    QStringList shown, expected;
+};
+QString firstDifference(const QList<Compared> &parts);
 
 // The expense data report by type of every charge of a year: the five amount texts and the five
 // percentage texts (Accessory, Phone, Repair, Service, Other).

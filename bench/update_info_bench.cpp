@@ -1,7 +1,7 @@
 // The information update's "Update Accessory List": the dealer's catalogue of 5,000 rows read from
 // the dealer test server and put in place of the local one, in one transaction. The floor reads
-// the same rows with one plain SELECT and stores them with one INSERT of every row, in one
-// transaction.
+// the same rows with one plain SELECT and stores them with one prepared single-row INSERT run per
+// row, in one transaction.
 
 #include "bench.h"
 #include "floor.h"
@@ -16,7 +16,6 @@
 namespace {
 
 constexpr int kDealerRows = 5000;
-constexpr int kBatchRows = 100;
 
 using Catalogue = QList<QStringList>; // name, description, price, type, in order
 
@@ -72,22 +71,14 @@ double floorRefresh(bench::Run &run, const QString &dealerId, const Catalogue &e
         rows = readDealer(dealer, dealerId);
     }
     {
-        // The rows go in batches of kBatchRows to a statement (one statement of every row binds
-        // its values far slower through Qt's SQLite driver).
+        // One insert prepared once and run per row, in one transaction: the fastest plain way on
+        // both backends (a statement of many rows binds its values slower through Qt's SQLite
+        // driver, and reads no faster through ODBC).
         bench::FloorConnection c(run);
         c.begin();
-        for (qsizetype first = 0; first < rows.size(); first += kBatchRows) {
-            QStringList marks;
-            QVariantList values;
-            for (const QStringList &row : rows.mid(first, kBatchRows)) {
-                marks << QStringLiteral("(?, ?, ?, ?)");
-                for (const QString &value : row)
-                    values << value;
-            }
-            c.exec(QStringLiteral("INSERT INTO Accessory (name, description, price, type) VALUES ") +
-                       marks.join(QLatin1Char(',')),
-                   values);
-        }
+        c.prepare(QStringLiteral("INSERT INTO Accessory (name, description, price, type) VALUES (?, ?, ?, ?)"));
+        for (const QStringList &row : rows)
+            c.run({row[0], row[1], row[2], row[3]});
         c.commit();
     }
     const double ms = sw.ms();

@@ -298,7 +298,19 @@ quint64 Connection::statementsRun()
     return g_statements.loadRelaxed();
 }
 
-QSqlQuery Connection::exec(const QString &sql, const QVariantList &binds)
+namespace {
+
+// A null text (an emptied label, a NULL read back) would be bound as NULL: bind it as the empty
+// text it stands for.
+QVariant boundValue(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::QString && v.toString().isNull()) return QString(QLatin1String(""));
+    return v;
+}
+
+} // namespace
+
+void Connection::checkValues(const QVariantList &binds) const
 {
     g_statements.fetchAndAddRelaxed(1);
     // The ODBC drivers of the working database cut a text at NUL (PostgreSQL's texts cannot hold
@@ -307,6 +319,11 @@ QSqlQuery Connection::exec(const QString &sql, const QVariantList &binds)
         for (const QVariant &v : binds)
             if (v.typeId() == QMetaType::QString && v.toString().contains(QChar(0)))
                 throw DbError("the database cannot hold a text with a NUL character");
+}
+
+QSqlQuery Connection::exec(const QString &sql, const QVariantList &binds)
+{
+    checkValues(binds);
     std::optional<CallBound> bound;
     boundStatement(bound);
     // Qt's ODBC reader is slow on texts: reads through ODBC go through our own.
@@ -321,19 +338,36 @@ QSqlQuery Connection::exec(const QString &sql, const QVariantList &binds)
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     if (!q.prepare(sql)) throw DbError(q.lastError().text().toStdString());
-    for (const QVariant &v : binds) {
-        // A null text (an emptied label, a NULL read back) would be bound as NULL: bind it as
-        // the empty text it stands for.
-        if (v.typeId() == QMetaType::QString && v.toString().isNull())
-            q.addBindValue(QString(QLatin1String("")));
-        else
-            q.addBindValue(v);
-    }
+    for (const QVariant &v : binds)
+        q.addBindValue(boundValue(v));
     if (!q.exec()) {
         if (bound && bound->expired()) throw DbError("the database did not answer in time");
         throw DbError(q.lastError().text().toStdString());
     }
     return q;
+}
+
+void Connection::execEach(const QString &sql, const QList<QVariantList> &rows)
+{
+    if (rows.isEmpty()) return;
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    {
+        std::optional<CallBound> bound;
+        boundStatement(bound);
+        if (!q.prepare(sql)) throw DbError(q.lastError().text().toStdString());
+    }
+    for (const QVariantList &binds : rows) {
+        checkValues(binds);
+        std::optional<CallBound> bound;
+        boundStatement(bound);
+        for (qsizetype i = 0; i < binds.size(); ++i)
+            q.bindValue(int(i), boundValue(binds[i]));
+        if (!q.exec()) {
+            if (bound && bound->expired()) throw DbError("the database did not answer in time");
+            throw DbError(q.lastError().text().toStdString());
+        }
+    }
 }
 
 QString Connection::scalar(const QString &sql, const QVariantList &binds)
@@ -380,23 +414,45 @@ QVariant key(const QString &keyText)
     return QVariant(ok ? k : qlonglong(-1));
 }
 
+namespace {
+
+QString insertText(const QString &table, const QStringList &columns)
+{
+    QStringList marks;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        marks << QStringLiteral("?");
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(table, columns.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
+}
+
+} // namespace
+
 QString AddRowAndReadId(Connection &c, const QString &table, const Fields &fields, const QString &keyColumn)
 {
     QStringList columns;
-    QStringList marks;
     QVariantList values;
     for (const auto &[column, value] : fields) {
         columns << column;
-        marks << QStringLiteral("?");
         values << QVariant(value); // exec binds an empty text as empty, never NULL
     }
-    QSqlQuery q = c.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                             .arg(table, columns.join(QLatin1String(", ")), marks.join(QLatin1String(", "))),
-                         values);
+    QSqlQuery q = c.exec(insertText(table, columns), values);
     if (keyColumn.isEmpty()) return {};
     const QVariant id = c.db().driver()->hasFeature(QSqlDriver::LastInsertId) ? q.lastInsertId() : QVariant();
     if (id.isValid() && !id.isNull() && id.toLongLong() > 0) return QString::number(id.toLongLong());
     return c.scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(keyColumn, table));
+}
+
+void AddRows(Connection &c, const QString &table, const QStringList &columns, const QList<QStringList> &rows)
+{
+    QList<QVariantList> values;
+    values.reserve(rows.size());
+    for (const QStringList &row : rows) {
+        QVariantList v;
+        for (const QString &text : row)
+            v << QVariant(text);
+        values << v;
+    }
+    c.execEach(insertText(table, columns), values);
 }
 
 bool RowExists(Connection &c, const QString &table, const QString &keyColumn, const QString &keyText)

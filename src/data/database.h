@@ -41,6 +41,9 @@ public:
     QSqlQuery exec(const QString &sql, const QVariantList &binds = {});
     // The first column of the first row, or an empty text when there is no row.
     QString scalar(const QString &sql, const QVariantList &binds = {});
+    // Runs one statement, prepared once, for each list of values in turn (each run counts as a
+    // statement); throws DbError at the first failure.
+    void execEach(const QString &sql, const QList<QVariantList> &rows);
 
     QSqlDatabase &db() { return m_db; }
     // Statements run by exec() since the program started (tests count them).
@@ -52,6 +55,8 @@ private:
     enum class SqliteOpen { Existing, Made };
     static Connection sqliteFile(const QString &file, SqliteOpen how);
     explicit Connection(QSqlDatabase db);
+    // Refuses values this connection's driver would store otherwise; counts the statement.
+    void checkValues(const QVariantList &binds) const;
     static Connection openOdbc(const QString &connectionText, bool bounded);
     // Bounds a statement on a connection whose statements are bounded in time.
     void boundStatement(std::optional<CallBound> &bound) const;
@@ -88,6 +93,10 @@ using Fields = QList<QPair<QString, QString>>;
 // reports one, else the largest key of the table.
 QString AddRowAndReadId(Connection &c, const QString &table, const Fields &fields,
                         const QString &keyColumn = QString());
+
+// Stores rows of the same text fields (in the order of `columns`) with one INSERT prepared once,
+// on the caller's connection. No key is read back: for rows whose keys nobody uses.
+void AddRows(Connection &c, const QString &table, const QStringList &columns, const QList<QStringList> &rows);
 
 // Whether the table holds a row whose key (compared as a number) is keyText.
 bool RowExists(Connection &c, const QString &table, const QString &keyColumn, const QString &keyText);

@@ -143,8 +143,7 @@ CatalogueRefresh refreshCatalogue(const QString &dealerId)
     try {
         data::Transaction t(*local);
         store::accessories::removeAll(*local);
-        for (const store::accessories::Row &row : rows)
-            store::accessories::add(*local, row);
+        store::accessories::addAll(*local, rows);
         t.commit();
     } catch (const data::Error &e) {
         data::logFailure(e, "catalogue refresh, local catalogue");

@@ -12,6 +12,18 @@ QString add(data::Connection &c, const Row &r)
         QStringLiteral("accessoryid"));
 }
 
+void addAll(data::Connection &c, const QList<Row> &rows)
+{
+    QList<QStringList> values;
+    values.reserve(rows.size());
+    for (const Row &r : rows)
+        values << QStringList{r.name, r.description, r.price, r.type};
+    data::AddRows(c, QStringLiteral("Accessory"),
+                  {QStringLiteral("name"), QStringLiteral("description"), QStringLiteral("price"),
+                   QStringLiteral("type")},
+                  values);
+}
+
 void addStarterRows(data::Connection &c)
 {
     add(c, {QString(), QStringLiteral("CLA"), QStringLiteral("Car Lighter Adapter"), QStringLiteral("6.99"),

@@ -18,6 +18,8 @@ struct Row
 
 // Stores a row (accessoryid is generated) and returns its key.
 QString add(data::Connection &c, const Row &row);
+// Stores the rows in order, each with a generated accessoryid; reads no key back.
+void addAll(data::Connection &c, const QList<Row> &rows);
 // The two starter rows: a car lighter adapter and a leather case.
 void addStarterRows(data::Connection &c);
 // Every row, in the order they were stored.

@@ -20,6 +20,8 @@ private slots:
     void groupSlotBackToThePickers();
     void messagesKeepTheirTextsAndGo();
     void accessoriesStartAndAreReplaced();
+    void accessoriesAddedWholeReadingNoKey_data();
+    void accessoriesAddedWholeReadingNoKey();
     void scopesFindTheirPhonesInOrder();
     void groupsCountAcrossCompaniesAndKeepTheirFirstPool();
     void allotmentBasis_data();
@@ -137,6 +139,46 @@ void tst_store::accessoriesStartAndAreReplaced()
     QCOMPARE(all.size(), 1);
     QCOMPARE((QStringList{all[0].name, all[0].description, all[0].price, all[0].type}),
              (QStringList{"Holster", "Belt holster", "12.50", "B"}));
+}
+
+void tst_store::accessoriesAddedWholeReadingNoKey_data()
+{
+    testsupport::addBackendRows();
+}
+
+// A catalogue's rows go in as given, one statement each: no key is read back (through ODBC the
+// driver reports none, so reading one costs a statement per row).
+void tst_store::accessoriesAddedWholeReadingNoKey()
+{
+    QFETCH(int, backend);
+    SKIP_UNLESS_AVAILABLE(Fixture::Backend(backend));
+    Fixture fx{Fixture::Backend(backend)};
+    data::Connection c = data::Connection::local();
+    const QList<store::accessories::Row> rows{{{}, "Kid's Case", "", " 9.95", "A"},
+                                              {{}, "Größe 主", QString(), "12.50", "P"},
+                                              {{}, "Holster", "Belt holster", "12.50", "B"}};
+    const quint64 before = data::Connection::statementsRun();
+    store::accessories::addAll(c, rows);
+    QCOMPARE(data::Connection::statementsRun() - before, quint64(rows.size()));
+    QCOMPARE(fx.rows("SELECT name, description, price, type, description IS NULL FROM Accessory "
+                     "ORDER BY accessoryid"),
+             (QList<QStringList>{{"Kid's Case", "", " 9.95", "A", "0"},
+                                 {"Größe 主", "", "12.50", "P", "0"},
+                                 {"Holster", "Belt holster", "12.50", "B", "0"}}));
+
+    // A text the driver would cut fails the whole unit of work, as a single insert does.
+    if (Fixture::Backend(backend) != Fixture::Backend::Embedded) {
+        try {
+            data::Transaction t(c);
+            store::accessories::removeAll(c);
+            store::accessories::addAll(c, {{{}, "Clip", "Belt clip", "1.00", "A"},
+                                           {{}, QString("Cut") + QChar(0) + "here", "", "2.00", "A"}});
+            t.commit();
+            QFAIL("a text holding NUL was stored");
+        } catch (const data::DbError &) {
+        }
+        QCOMPARE(fx.count("Accessory"), 3);
+    }
 }
 
 void tst_store::scopesFindTheirPhonesInOrder()
