@@ -232,8 +232,10 @@ Row ratioRow(const std::vector<Timing> &t, double within, Until until)
     const bool frameGoal = until == Until::Painted && floor < kFrameFloorMs;
     r.goal = QStringLiteral("within %1x").arg(kGoalRatio);
     if (until == Until::Painted) r.goal += QStringLiteral(", or painted in one frame");
-    r.goal += QStringLiteral(" (at most %1x)").arg(within);
-    r.met = ratio <= within;
+    r.goal += QStringLiteral(" (at most %1x%2)").arg(within).arg(frameGoal ? QStringLiteral(" or one frame") : QString());
+    // Where the floor is under 5 ms, a window's paint alone can be several floors; painted within
+    // one frame the user waits no longer.
+    r.met = ratio <= within || (frameGoal && now <= kFrameMs);
     if (ratio <= kGoalRatio)
         r.reached = QStringLiteral("2x");
     else if (frameGoal && now <= kFrameMs)

@@ -359,7 +359,7 @@ bench::Row load(bench::Run &run)
                                 return ms;
                             },
                             [&] { return floorLoad(run, phoneId, expected); }),
-                        4);
+                        4, bench::Until::Painted);
     run.closeWindows();
     run.restore();
     return row;

@@ -90,7 +90,7 @@ bench::Row load(bench::Run &run)
                 return ms;
             },
             [&] { return floorLoad(run, expected); }),
-        4);
+        4, bench::Until::Painted);
 }
 
 } // namespace

@@ -407,6 +407,12 @@ QString text(const QSqlQuery &q, const QString &column)
     return v.isNull() ? QString() : v.toString();
 }
 
+QString text(const QSqlQuery &q, int column)
+{
+    const QVariant v = q.value(column);
+    return v.isNull() ? QString() : v.toString();
+}
+
 QVariant key(const QString &keyText)
 {
     bool ok = false;

@@ -83,6 +83,9 @@ private:
 
 // A field's text; NULL reads as "".
 QString text(const QSqlQuery &q, const QString &column);
+// The same by the column's position: for reads of many rows, where finding a column by its name
+// builds the result's record again for every value.
+QString text(const QSqlQuery &q, int column);
 // A key compared as a number, from its text. A text that is no whole number matches no row.
 QVariant key(const QString &keyText);
 

@@ -168,7 +168,7 @@ QList<Listed> forCompany(data::Connection &c, const QString &companyId)
                                         "ORDER BY phoneid"),
                          {companyId});
     while (q.next())
-        out << Listed{data::text(q, "phoneid"), data::text(q, "alias"), data::text(q, "phonenumber")};
+        out << Listed{data::text(q, 0), data::text(q, 1), data::text(q, 2)};
     return out;
 }
 
