@@ -374,8 +374,7 @@ QString Connection::scalar(const QString &sql, const QVariantList &binds)
 {
     QSqlQuery q = exec(sql, binds);
     if (!q.next()) return {};
-    const QVariant v = q.value(0);
-    return v.isNull() ? QString() : v.toString();
+    return text(q, 0);
 }
 
 Transaction::Transaction(Connection &c) : m_conn(c)

@@ -53,8 +53,8 @@ QList<LedgerLine> forPhone(data::Connection &c, const QString &phoneId)
                {phoneId});
     QList<LedgerLine> lines;
     while (q.next())
-        lines << LedgerLine{data::text(q, "costid"), data::text(q, "month"), data::text(q, "year"),
-                            data::text(q, "type"), data::text(q, "amount")};
+        lines << LedgerLine{data::text(q, 0), data::text(q, 1), data::text(q, 2), data::text(q, 3),
+                            data::text(q, 4)};
     return lines;
 }
 
@@ -73,13 +73,9 @@ namespace {
 // The columns of ChargeColumns, read by place: a report reads tens of thousands of them.
 QList<Charge> charges(QSqlQuery &q)
 {
-    auto at = [&q](int column) {
-        const QVariant v = q.value(column);
-        return v.isNull() ? QString() : v.toString();
-    };
     QList<Charge> out;
     while (q.next())
-        out << Charge{at(0), at(1), at(2), at(3), at(4)};
+        out << Charge{data::text(q, 0), data::text(q, 1), data::text(q, 2), data::text(q, 3), data::text(q, 4)};
     return out;
 }
 

@@ -106,10 +106,7 @@ void forEachInMonths(data::Connection &c, const std::optional<phones::Selection>
                              where + QStringLiteral(" ORDER BY phoneid, usageid"),
                          binds);
     // Read by position: a scope's months can be tens of thousands of rows.
-    auto at = [&q](int column) {
-        const QVariant v = q.value(column);
-        return v.isNull() ? QString() : v.toString();
-    };
+    const auto at = [&q](int column) { return data::text(q, column); };
     while (q.next())
         take(Row{at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7)});
 }
