@@ -118,10 +118,12 @@ Grid referenceGrid(const QString &file)
             const bool pooled = phone.groupid != QLatin1String("0");
             g.marks << (pooled ? QStringLiteral("*") : QStringLiteral(" "));
             g.aliases << phone.alias;
-            g.allotments
-                << (pooled ? data::NumberText(data::NearestEven(
-                                 data::LeadingNumber(pool.value(phone.groupid)) / inGroup[phone.groupid], 0))
-                           : phone.pkmins);
+            // An unlimited pool is "U" for each of its phones.
+            const QString share = pool.value(phone.groupid) == QLatin1String("U")
+                                      ? QStringLiteral("U")
+                                      : data::NumberText(data::NearestEven(
+                                            data::LeadingNumber(pool.value(phone.groupid)) / inGroup[phone.groupid], 0));
+            g.allotments << (pooled ? share : phone.pkmins);
             for (int k = 0; k < kColumns; ++k) {
                 const auto it =
                     first.constFind(QString::number(phone.key) + '|' + cells[k].month + '|' + cells[k].year);
