@@ -303,8 +303,8 @@ double floorLoad(bench::Run &run, const QString &phoneId, const Shown &expected)
 
 bench::Row load(bench::Run &run)
 {
-    // A phone with every month of usage and its charges, given its problems: half of them fixed,
-    // with a cost row of their own among its charges.
+    // A phone with every month of usage and its charges, given its problems (half of them fixed,
+    // with a cost row of their own among its charges), details and features.
     QString phoneId;
     {
         data::Connection c = data::Connection::local();
@@ -318,6 +318,15 @@ bench::Row load(bench::Run &run)
                 phoneId = id;
         }
         if (phoneId.isEmpty()) bench::fail(QStringLiteral("no bench phone with every month of usage"));
+        // Details of its own, so that each shown in the wrong place would differ.
+        c.exec(QStringLiteral("UPDATE Phone SET esn = ?, email = ?, model = ?, planname = ?, dcid = ?, "
+                              "opkmins = ?, m2mins = ? WHERE phoneid = ?"),
+               {QStringLiteral("ESN 0042"), QStringLiteral("user42@example.com"), QStringLiteral("Model Größe"),
+                QStringLiteral("Plan 主 500"), QStringLiteral("101*42"), QStringLiteral("750"),
+                QStringLiteral("U"), phoneId.toLongLong()});
+        c.exec(QStringLiteral("UPDATE Feature SET voicemail = '1', roaming = '1', web = '1', "
+                              "callrestrictions = '1' WHERE phoneid = ?"),
+               {phoneId});
         const QString costId =
             c.scalar(QStringLiteral("SELECT MIN(costid) FROM Cost WHERE phoneid = ?"), {phoneId});
         for (int p = 0; p < kProblems; ++p)
