@@ -1,6 +1,7 @@
 #include "store/costs.h"
 
 #include "data/database.h"
+#include "data/values.h"
 #include "store/phones.h"
 
 namespace store::costs {
@@ -56,6 +57,20 @@ QList<LedgerLine> forPhone(data::Connection &c, const QString &phoneId)
         lines << LedgerLine{data::text(q, "costid"), data::text(q, "month"), data::text(q, "year"),
                             data::text(q, "type"), data::text(q, "amount")};
     return lines;
+}
+
+QString ledgerLineText(const LedgerLine &l)
+{
+    const QString gap = QStringLiteral("    ");
+    return l.month + QLatin1Char('/') + l.year + gap + l.type + gap + l.amount;
+}
+
+double yearTotal(const QList<LedgerLine> &lines, int year)
+{
+    double total = 0;
+    for (const LedgerLine &l : lines)
+        if (data::LeadingNumber(l.year) == year) total += data::LeadingNumber(l.amount);
+    return total;
 }
 
 void remove(data::Connection &c, const QString &costId)

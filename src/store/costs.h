@@ -54,6 +54,12 @@ struct LedgerLine
     QString costid, month, year, type, amount;
 };
 QList<LedgerLine> forPhone(data::Connection &c, const QString &phoneId);
+// A line as the ledger and the user summary list it: "month/year", the type and the amount, four
+// blanks apart, each as stored.
+QString ledgerLineText(const LedgerLine &line);
+// The amounts of the lines whose year reads as `year`, summed; a line without an amount adds
+// nothing. The ledger and the user summary count this year's charges with it.
+double yearTotal(const QList<LedgerLine> &lines, int year);
 
 void remove(data::Connection &c, const QString &costId);
 // Deletes the rows of the selected phones.
