@@ -193,7 +193,9 @@ double floorReport(bench::Run &run, const Expected &expected)
     return ms;
 }
 
-const usage_reports::GroupUsageSelection kAllOfTheYear = {"0", "0", "All", kYear, "0", "0"};
+const store::ReportSelection kAllOfTheYear = {{store::ScopeKind::All, "0", "All"},
+                                              {store::PeriodKind::Year, "0", kYear, {}, {}},
+                                              store::MinuteType::Peak};
 
 // What the report's figures give, as the reference holds them.
 Expected fromReport(const usage_reports::GroupUsageReport &r)
