@@ -6,25 +6,14 @@
 
 #include <optional>
 
-// The repair log of one phone: its user actions and what it shows. The user summary shares the
-// detail text.
+// The repair log of one phone: its user actions and what it shows. The detail text of an issue,
+// which the user summary shows as well, is store::problems::RepairDetailsText.
 namespace monthly {
 
 // A line of the repair log's lists: "month/year - description", each as stored.
 QString ProblemListLine(const store::problems::Row &row);
 
-// How the detail text of an issue ends.
-enum class DetailsEnding {
-    Fixed,          // "Fix: ..." and "Cost: $..." ("Cost: NA" when the cost row is gone)
-    Current,        // nothing after the description
-    NotYetRepaired, // "Fix: Problem Not Yet Repaired."
-};
-// The detail text of one issue; lines are separated by a lone carriage return. costAmount is used
-// by the Fixed ending only.
-QString RepairDetailsText(const store::problems::Row &row, DetailsEnding ending,
-                          const std::optional<QString> &costAmount = std::nullopt);
-
-enum class StoreOutcome { Stored, PhoneGone };
+enum class StoreOutcome { Stored, PhoneGone, IssueGone };
 
 // Stores a new current issue ("No", fix and costid "NA"), unless the phone no longer exists.
 StoreOutcome AddProblem(const store::problems::NewProblem &p);
@@ -37,7 +26,8 @@ struct ProblemFix
     QString amount;                        // already in stored money form
 };
 // Stores the "Repair" cost row, dated today, and marks the issue fixed with that row's key, in
-// one transaction: both or neither. PhoneGone when the phone or the issue no longer exists.
+// one transaction: both or neither. PhoneGone when the phone no longer exists, else IssueGone
+// when the issue does not (removed elsewhere meanwhile).
 StoreOutcome FixProblem(const ProblemFix &f);
 
 // Deletes one issue by its key; no other table is touched.

@@ -1,5 +1,6 @@
 #include "app/frmMain.h"
 #include "data/database.h"
+#include "data/money.h"
 #include "dealer_link/FrmAccessories.h"
 #include "support/fixture_test.h"
 #include "support/gui.h"
@@ -18,6 +19,9 @@ private slots:
     void addToCartChecksInOrder_data();
     void addToCartChecksInOrder();
     void figuresAfterAddsAndDeletes();
+    void moneyIsDollarsUnderAnySettings_data();
+    void moneyIsDollarsUnderAnySettings();
+    void typedQuantityReplacesTheShownOne();
     void placeOrderChargesEachLineAndSendsOneRow();
     void placeOrderRefusals();
     void orderFailuresKeepTheCart();
@@ -123,6 +127,40 @@ void tst_accessories::opensWithTheContextAndBothPickers()
     QCOMPARE(items(control<QComboBox>(cart, "Combo1")).size(), 4);
 }
 
+// The quantity box's text is selected whenever it takes the focus, so that a quantity typed
+// replaces the "1" it holds: on opening, by Shift+Tab from the user picker after an add, by a click.
+void tst_accessories::typedQuantityReplacesTheShownOne()
+{
+    openMain();
+    openCart();
+    QApplication::setActiveWindow(cart);
+    QVERIFY(QTest::qWaitForWindowActive(cart));
+    auto *quantity = control<QLineEdit>(cart, "Text1");
+    QCOMPARE(focused(), QString("Text1"));
+    typeAtFocus("3");
+    QCOMPARE(quantity->text(), QString("3"));
+    choose(cart, "Combo1", 1);
+    choose(cart, "Combo2", 1);
+    QCOMPARE(labelText(cart, "Label9"), QString("$20.97"));
+    click(cart, "Command1");
+
+    QCOMPARE(focused(), QString("Combo1"));
+    QCOMPARE(tabWalk(1, true), QStringList{"Text1"});
+    typeAtFocus("2");
+    QCOMPARE(quantity->text(), QString("2"));
+    choose(cart, "Combo1", 2);
+    choose(cart, "Combo2", 2);
+    click(cart, "Command1");
+
+    QTest::mouseClick(quantity, Qt::LeftButton, {}, quantity->rect().center());
+    QCOMPARE(focused(), QString("Text1"));
+    typeAtFocus("4");
+    QCOMPARE(quantity->text(), QString("4"));
+    QCOMPARE(column("List5"), (QStringList{"3", "2"}));
+    QCOMPARE(column("List4"), (QStringList{"$20.97", "$13.98"}));
+    QCOMPARE(labelText(cart, "Label14"), QString("$5.00"));
+}
+
 void tst_accessories::addToCartChecksInOrder_data()
 {
     QTest::addColumn<QString>("quantity");
@@ -177,6 +215,36 @@ void tst_accessories::addToCartChecksInOrder()
         QVERIFY(column("List6").isEmpty());
         QCOMPARE(labelText(cart, "Label11"), QString("$0.00"));
     }
+}
+
+void tst_accessories::moneyIsDollarsUnderAnySettings_data()
+{
+    QTest::addColumn<QLocale>("settings");
+    QTest::addColumn<QStringList>("opening"); // the line price, shipping and total
+    QTest::addColumn<QStringList>("afterAdd");
+    QTest::newRow("C") << QLocale::c() << QStringList{"$0.00", "$0.00", "$0.00"}
+                       << QStringList{"$0.00", "$2.00", "$13.98"};
+    const QString zero = "0,00\u00A0$"; // a no-break space before the symbol
+    QTest::newRow("Germany") << QLocale(QLocale::German, QLocale::Germany) << QStringList{zero, zero, zero}
+                             << QStringList{zero, "2,00\u00A0$", "13,98\u00A0$"};
+}
+
+void tst_accessories::moneyIsDollarsUnderAnySettings()
+{
+    QFETCH(QLocale, settings);
+    QFETCH(QStringList, opening);
+    QFETCH(QStringList, afterAdd);
+    data::setRegionalSettings(settings);
+    fx->addDealer("1", "Dealer");
+    openMain();
+    openCart();
+    auto figures = [this] {
+        return QStringList{labelText(cart, "Label9"), labelText(cart, "Label14"), labelText(cart, "Label11")};
+    };
+    QCOMPARE(figures(), opening);
+    add("2", 1, 1);
+    QCOMPARE(figures(), afterAdd);
+    QCOMPARE(column("List4"), QStringList{afterAdd[2]});
 }
 
 void tst_accessories::figuresAfterAddsAndDeletes()

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QStyle>
 #include <QTest>
 #include <QTextLayout>
@@ -130,6 +131,14 @@ inline QStringList items(QComboBox *combo)
     return out;
 }
 
+// What printing a window puts on the page: the window below its menu bar.
+inline QImage belowMenuBar(QMainWindow *window)
+{
+    const QWidget *menu = window->menuWidget();
+    const int top = menu && menu->isVisible() ? menu->height() : 0;
+    return window->grab(QRect(0, top, window->width(), window->height() - top)).toImage();
+}
+
 // The text of a window's holder: the hidden label (or box) with that object name.
 inline QString holderText(const QWidget *window, const char *holderName)
 {
@@ -153,6 +162,17 @@ inline QString focused()
         f->parentWidget())
         f = f->parentWidget();
     return f ? f->objectName() : QString();
+}
+
+// Types as the user does: each key goes to the control that has the focus when it is pressed, so
+// that a box which passes the focus on sends the keys after it where the user's would go.
+inline void typeAtFocus(const QString &text)
+{
+    for (const QChar ch : text) {
+        QWidget *target = QApplication::focusWidget();
+        QVERIFY2(target, "no control has the focus");
+        QTest::keyClick(target, ch.toLatin1());
+    }
 }
 
 // Presses Tab (or Shift+Tab) this many times; the controls the focus reaches, in turn.
