@@ -6,6 +6,7 @@
 #include "expense_reports/GrpReportWiz.h"
 #include "expense_reports/UsrExpData.h"
 #include "expense_reports/UsrExpnsChrt.h"
+#include "support/drawn_chart.h"
 #include "support/fixture_test.h"
 #include "support/gui.h"
 #include "ui_common/chart_grid.h"
@@ -304,6 +305,11 @@ void tst_expense_reports::shareChartOfAllAndPrint()
     QCOMPARE(g->title(), QString("2026 Expense Report For All"));
     QCOMPARE(chartCells(g), (QStringList{"30", "70", "60", "100"}));
     QCOMPARE(chartLabels(g), (QStringList{"Ann (11.5%)", "Bob (26.9%)", "Cid (23.1%)", "Bea (38.5%)"}));
+    // A bar per phone along the axis, labelled there; no legend.
+    const DrawnChart drawn = drawnChart(g);
+    QCOMPARE(drawn.categories, chartLabels(g));
+    QCOMPARE(drawn.values, (QList<QList<double>>{{30, 70, 60, 100}}));
+    QVERIFY(!drawn.legend);
 
     QGuiApplication::clipboard()->setText("before");
     trigger(ui::findWindow<ExpnsChrt>(), "Print");
@@ -530,6 +536,10 @@ void tst_expense_reports::userChartByTypeAndMonth()
     // By type the month compares as text: the stored "06" is not "6".
     QCOMPARE(chartLabels(g),
              (QStringList{"Accessory($0)", "Phone($0)", "Repair($0)", "MRC($10)", "Other($0)"}));
+    DrawnChart drawn = drawnChart(g);
+    QCOMPARE(drawn.categories, chartLabels(g));
+    QCOMPARE(drawn.values, (QList<QList<double>>{{0, 0, 0, 10, 0}}));
+    QVERIFY(!drawn.legend);
     QCOMPARE(holderText(w, "PhoneID"), ann);
     QCOMPARE(holderText(w, "Alias"), QString("Ann"));
 
@@ -551,6 +561,14 @@ void tst_expense_reports::userChartByTypeAndMonth()
     QCOMPARE(g->columnLabel(6), QString("Jun.($30)")); // by month "06" is June
     QCOMPARE(g->cell(1, 6), QString("30"));
     QCOMPARE(g->columnLabel(5), QString("May($0)"));
+    // The twelve months along the axis, one set of bars: no longer twelve series told apart only
+    // by colour.
+    drawn = drawnChart(g);
+    QCOMPARE(drawn.categories.size(), 12);
+    QCOMPARE(drawn.categories, chartLabels(g));
+    QCOMPARE(drawn.series.size(), 1);
+    QCOMPARE(drawn.values.value(0).value(5), 30.0);
+    QVERIFY(!drawn.legend);
 }
 
 void tst_expense_reports::userWizardReopenedForAnotherUser()
