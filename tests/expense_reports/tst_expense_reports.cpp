@@ -325,33 +325,58 @@ void tst_expense_reports::shareChartOfAllAndPrint()
 
 void tst_expense_reports::shareChartReadsStoredYearsAsNumbers_data()
 {
+    QTest::addColumn<Fixture::Backend>("backend");
     QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("month"); // "" for the year
     QTest::addColumn<QString>("total");
-    QTest::newRow("2026") << "2026"
-                          << "31";
-    QTest::newRow("typed 02026") << "02026"
-                                 << "31";
-    QTest::newRow("typed 26") << "26"
-                              << "64";
-    QTest::newRow("typed text") << "abc"
-                                << "128";
+    const struct
+    {
+        const char *name;
+        Fixture::Backend backend;
+    } backends[] = {{"embedded", Fixture::Backend::Embedded},
+                    {"odbc", Fixture::Backend::Odbc},
+                    {"postgres", Fixture::Backend::Postgres}};
+    const struct
+    {
+        const char *name, *chosen, *month, *total;
+    } cases[] = {
+        {"2026", "2026", "", "287"},      {"2026 in month 6", "2026", "06", "287"},
+        {"typed 02026", "02026", "", "287"}, {"typed 26", "26", "", "64"},
+        {"typed 20", "20", "", "512"},    {"typed text", "abc", "", "1152"},
+    };
+    for (const auto &b : backends)
+        for (const auto &c : cases)
+            QTest::newRow(qPrintable(QString("%1, %2").arg(b.name, c.name)))
+                << b.backend << QString(c.chosen) << QString(c.month) << QString(c.total);
 }
 
 void tst_expense_reports::shareChartReadsStoredYearsAsNumbers()
 {
+    QFETCH(Fixture::Backend, backend);
     QFETCH(QString, chosen);
+    QFETCH(QString, month);
     QFETCH(QString, total);
+    QString why;
+    if (!Fixture::available(backend, &why)) QSKIP(qPrintable(why));
+    if (backend != Fixture::Backend::Embedded) {
+        useBackend(backend);
+        prepare();
+    }
     fx->run("DELETE FROM Cost");
-    const char *const years[] = {"2026", "02026", " 2026", "2.026e3", "2026x", "2025", "26", ""};
+    // Only LeadingNumber places the odd texts: the years reading 2026 make 1 + 2 + 4 + 8 + 16 + 256.
+    const char *const years[] = {"2026", "02026", " 2026", "2.026e3", "2026x", "2025",
+                                 "26",   "",      "+2026", "20a6",    "null"};
     double amount = 1;
     for (const char *year : years) {
         fx->addCost(ann, co, acc, "6", year, QString::number(amount));
         amount *= 2;
     }
+    fx->run("UPDATE Cost SET year = NULL WHERE year = 'null'"); // read as ""
     expense::Selection s;
     s.scopePosition = 2;
     s.scope = {store::phones::ScopeKind::Account, acc, "111-222"};
-    s.period = expense::Year;
+    s.period = month.isEmpty() ? expense::Year : expense::Month;
+    s.month = month;
     s.year = chosen;
     data::Connection c = data::Connection::local();
     const expense::ShareChart chart = expense::loadShareChart(c, s);
