@@ -62,7 +62,7 @@ ChartGrid::ChartGrid(QWidget *parent) : QWidget(parent), m_chart(new QChart)
 {
     m_chart->setAnimationOptions(QChart::NoAnimation);
     m_chart->legend()->setVisible(false);
-    m_chart->legend()->setAlignment(Qt::AlignRight); // one name a line: long names stay whole
+    m_chart->legend()->setAlignment(Qt::AlignBottom); // below: the plot keeps its width for the row labels
     m_view = new QChartView(m_chart, this);          // owns the chart
     m_view->setRenderHint(QPainter::Antialiasing);
     auto *layout = new QVBoxLayout(this);
