@@ -1,6 +1,7 @@
 #include "store/costs.h"
 
 #include "data/database.h"
+#include "data/values.h"
 #include "store/phones.h"
 
 namespace store::costs {
@@ -58,6 +59,20 @@ QList<LedgerLine> forPhone(data::Connection &c, const QString &phoneId)
     return lines;
 }
 
+QString ledgerLineText(const LedgerLine &l)
+{
+    const QString gap = QStringLiteral("    ");
+    return l.month + QLatin1Char('/') + l.year + gap + l.type + gap + l.amount;
+}
+
+double yearTotal(const QList<LedgerLine> &lines, int year)
+{
+    double total = 0;
+    for (const LedgerLine &l : lines)
+        if (data::LeadingNumber(l.year) == year) total += data::LeadingNumber(l.amount);
+    return total;
+}
+
 void remove(data::Connection &c, const QString &costId)
 {
     c.exec(QStringLiteral("DELETE FROM Cost WHERE costid = ?"), {data::key(costId)});
@@ -85,14 +100,15 @@ QList<Charge> charges(QSqlQuery &q)
 
 const char *const ChargeColumns = "phoneid, month, year, amount, type";
 
-QString ownerCondition(Owner owner, QVariantList &binds, const QString &id)
+// The charges booked to the scope: the row's own companyid, accountid or phoneid.
+QString ownerCondition(ScopeKind kind, QVariantList &binds, const QString &id)
 {
-    if (owner == Owner::None) return QString();
+    if (kind == ScopeKind::All) return QString();
     binds << id;
-    switch (owner) {
-    case Owner::Company:
+    switch (kind) {
+    case ScopeKind::Company:
         return QStringLiteral(" AND companyid = ?");
-    case Owner::Account:
+    case ScopeKind::Account:
         return QStringLiteral(" AND accountid = ?");
     default:
         return QStringLiteral(" AND phoneid = ?");
@@ -120,7 +136,7 @@ std::optional<QString> plainYearText(double year)
     return QString::number(qint64(year));
 }
 
-QList<Charge> ofScopeMaybeInYear(data::Connection &c, phones::ScopeKind kind, const QString &id, double year,
+QList<Charge> ofScopeMaybeInYear(data::Connection &c, ScopeKind kind, const QString &id, double year,
                                  bool withMonth)
 {
     const std::optional<QString> plain = plainYearText(year);
@@ -141,13 +157,9 @@ QList<Charge> ofScopeMaybeInYear(data::Connection &c, phones::ScopeKind kind, co
                               "TRIM(year, '0123456789') = ''))");
         binds << *plain;
     }
-    if (kind != phones::ScopeKind::All) {
-        sql += kind == phones::ScopeKind::Company
-                   ? QStringLiteral(
-                         " AND phoneid IN (SELECT CAST(phoneid AS TEXT) FROM Phone WHERE companyid = ?)")
-                   : QStringLiteral(
-                         " AND phoneid IN (SELECT CAST(phoneid AS TEXT) FROM Phone WHERE accountid = ?)");
-        binds << id;
+    if (const std::optional<phones::Selection> phones = phones::Selection::ofScope(kind, id)) {
+        sql += QStringLiteral(" AND ") + phones->refersTo();
+        binds << phones->bind();
     }
     QSqlQuery q = c.exec(sql, binds);
     QList<Charge> out;
@@ -164,7 +176,7 @@ QList<Charge> ofScopeMaybeInYear(data::Connection &c, phones::ScopeKind kind, co
     return out;
 }
 
-QList<Charge> ofTypesInPeriod(data::Connection &c, Owner owner, const QString &id, const QString &year,
+QList<Charge> ofTypesInPeriod(data::Connection &c, ScopeKind kind, const QString &id, const QString &year,
                               const std::optional<QString> &month)
 {
     QVariantList binds{year};
@@ -173,17 +185,17 @@ QList<Charge> ofTypesInPeriod(data::Connection &c, Owner owner, const QString &i
         sql += QStringLiteral(" AND month = ?");
         binds << *month;
     }
-    sql += ownerCondition(owner, binds, id);
+    sql += ownerCondition(kind, binds, id);
     sql += ofFiveTypes(binds) + QStringLiteral(" ORDER BY type");
     QSqlQuery q = c.exec(sql, binds);
     return charges(q);
 }
 
-QList<Charge> ofTypesInYear(data::Connection &c, Owner owner, const QString &id, const QString &year)
+QList<Charge> ofTypesInYear(data::Connection &c, ScopeKind kind, const QString &id, const QString &year)
 {
     QVariantList binds{year};
     QString sql = QStringLiteral("SELECT %1 FROM Cost WHERE year = ?").arg(QLatin1String(ChargeColumns));
-    sql += ownerCondition(owner, binds, id);
+    sql += ownerCondition(kind, binds, id);
     sql += ofFiveTypes(binds) + QStringLiteral(" ORDER BY month DESC");
     QSqlQuery q = c.exec(sql, binds);
     return charges(q);
