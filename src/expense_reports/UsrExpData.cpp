@@ -5,6 +5,7 @@
 #include "data/database.h"
 #include "expense_reports/data_report_view.h"
 #include "expense_reports/report_failure.h"
+#include "ui_common/busy_cursor.h"
 #include "ui_common/printing.h"
 #include "ui_common/window_registry.h"
 
@@ -54,6 +55,7 @@ void UsrExpData::build(const expense::Selection &s)
     ui->year->setText(s.year);
     expense::DataReport report;
     try {
+        const ui::BusyCursor busy;
         data::Connection c = data::Connection::local();
         report = expense::loadDataReport(c, s, false);
     } catch (const data::Error &e) {

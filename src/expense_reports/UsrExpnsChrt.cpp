@@ -4,6 +4,7 @@
 
 #include "data/database.h"
 #include "expense_reports/report_failure.h"
+#include "ui_common/busy_cursor.h"
 #include "ui_common/printing.h"
 #include "ui_common/window_registry.h"
 
@@ -45,6 +46,7 @@ void UsrExpnsChrt::build(const expense::Selection &s)
     ui->Alias->setText(s.alias);
     QList<store::costs::Charge> charges;
     try {
+        const ui::BusyCursor busy;
         data::Connection c = data::Connection::local();
         charges = store::costs::ofPhone(c, s.phoneId);
     } catch (const data::Error &e) {
