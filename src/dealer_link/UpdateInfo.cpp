@@ -221,7 +221,7 @@ void UpdateInfo::Command2_Click()
         ui::ShowMessage(save.outcome == Outcome::DealerNotUpdated
                             ? data::dealerFailureText(save.dealer,
                                                       QStringLiteral("Saved, But The Dealer's Copy Was Not Updated"),
-                                                      QStringLiteral("The Company Details"))
+                                                      QStringLiteral("The Details Saved Here"))
                             : QStringLiteral("Saved, But The Dealer Has No Record Of This Company..."));
         return;
     }
