@@ -129,8 +129,9 @@ QString dataSourceDriver(const QString &dataSource)
 
 // The working database's data source is opened by its bare name (the driver manager forms
 // "DSN=<name>"), except where the SQLite driver serves it: that driver waits minutes on a locked
-// file unless the text says how long. The driver manager passes over a DRIVER after the DSN; Qt
-// needs one to hand the text on as it stands.
+// file unless the text says how long, and makes a new, empty file where the file has gone unless
+// told not to. The driver manager passes over a DRIVER after the DSN; Qt needs one to hand the
+// text on as it stands.
 QString localOdbcText(const QString &dataSource)
 {
     const QString driver = dataSourceDriver(dataSource);
@@ -140,7 +141,8 @@ QString localOdbcText(const QString &dataSource)
         OdbcDriverKind::Sqlite,
         {{QStringLiteral("DSN"), dataSource, setting},
          {QStringLiteral("DRIVER"), driver, setting},
-         {QStringLiteral("Timeout"), QString::number(timeBounds().sqliteLockWait.count()), QString()}});
+         {QStringLiteral("Timeout"), QString::number(timeBounds().sqliteLockWait.count()), QString()},
+         {QStringLiteral("NoCreat"), QStringLiteral("1"), QString()}});
 }
 
 } // namespace

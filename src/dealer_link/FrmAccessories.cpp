@@ -10,6 +10,7 @@
 #include "ui_common/dialogs.h"
 #include "ui_common/failure.h"
 #include "ui_common/main_window_link.h"
+#include "ui_common/select_on_focus.h"
 #include "ui_common/typed_combo.h"
 #include "ui_common/window_registry.h"
 
@@ -44,6 +45,8 @@ FrmAccessories::FrmAccessories(QWidget *parent)
     for (QComboBox *picker : {ui->Combo1, ui->Combo2})
         ui::keepTypingAsTyped(picker);
     ui::followKeyColumn(ui->List6, {ui->List5, ui->List1, ui->List2, ui->List3, ui->List4});
+    // Typing a quantity replaces the "1" the box holds, rather than following it.
+    ui::selectWholeOnFocus(ui->Text1);
 
     connect(ui->Combo2, &QComboBox::activated, this, &FrmAccessories::Combo2_Click);
     // A typed accessory is priced as the item it names, so that a line carries its item's price.

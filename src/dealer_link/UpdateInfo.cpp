@@ -10,6 +10,7 @@
 #include "ui_common/busy_cursor.h"
 #include "ui_common/dialogs.h"
 #include "ui_common/failure.h"
+#include "ui_common/locked_field.h"
 #include "ui_common/main_window_link.h"
 #include "ui_common/timers.h"
 #include "ui_common/typed_combo.h"
@@ -73,12 +74,8 @@ QList<QWidget *> UpdateInfo::accountFields() const
 
 void UpdateInfo::setLocked(const QList<QWidget *> &fields, bool locked)
 {
-    for (QWidget *field : fields) {
-        if (auto *box = qobject_cast<QLineEdit *>(field))
-            box->setReadOnly(locked);
-        else if (auto *combo = qobject_cast<QComboBox *>(field))
-            combo->lineEdit()->setReadOnly(locked); // and its list stays shut (eventFilter)
-    }
+    for (QWidget *field : fields)
+        ui::lockField(field, locked); // a combo box's list stays shut too (eventFilter)
 }
 
 bool UpdateInfo::eventFilter(QObject *watched, QEvent *event)

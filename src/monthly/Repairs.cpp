@@ -26,6 +26,7 @@ namespace {
 const int OtherIssue = 6; // "Other...", the seventh common issue
 
 const char *const PhoneGoneText = "This User Has Been Removed...";
+const char *const IssueGoneText = "This Issue Has Been Removed...";
 const char *const DatabaseFailedText = "The Working Database Could Not Be Used...";
 
 // The position of the selected line, or -1 when no line is selected (a current line that was
@@ -160,8 +161,14 @@ void Repairs::Combo1_Click(int index)
 bool Repairs::storeAndReload(const std::function<monthly::StoreOutcome()> &store)
 {
     try {
-        if (store() == monthly::StoreOutcome::PhoneGone) {
+        switch (store()) {
+        case monthly::StoreOutcome::Stored:
+            break;
+        case monthly::StoreOutcome::PhoneGone:
             ui::ShowMessage(QString::fromLatin1(PhoneGoneText));
+            return false;
+        case monthly::StoreOutcome::IssueGone:
+            ui::ShowMessage(QString::fromLatin1(IssueGoneText));
             return false;
         }
     } catch (const data::Error &e) {
@@ -185,7 +192,7 @@ void Repairs::showDetails(const QListWidget *lines, const QList<store::problems:
         data::Connection c = data::Connection::local();
         const auto row = store::problems::byId(c, keyAt(rows, position));
         if (!row) {
-            ui::ShowMessage(QStringLiteral("This Issue Has Been Removed..."));
+            ui::ShowMessage(QString::fromLatin1(IssueGoneText));
             return;
         }
         ui::ShowMessage(past ? monthly::RepairDetailsText(*row, monthly::DetailsEnding::Fixed,

@@ -51,8 +51,8 @@ StoreOutcome FixProblem(const ProblemFix &f)
 {
     data::Connection c = data::Connection::local();
     data::Transaction t(c);
-    if (!store::phones::exists(c, f.phoneId) || !store::problems::exists(c, f.repairId))
-        return StoreOutcome::PhoneGone;
+    if (!store::phones::exists(c, f.phoneId)) return StoreOutcome::PhoneGone;
+    if (!store::problems::exists(c, f.repairId)) return StoreOutcome::IssueGone;
     // The cost is booked on the day of the fix, whatever the issue's own month.
     const QDate today = data::clock::today();
     const QString costId = store::costs::add(

@@ -25,7 +25,7 @@ enum class DetailsEnding {
 QString RepairDetailsText(const store::problems::Row &row, DetailsEnding ending,
                           const std::optional<QString> &costAmount = std::nullopt);
 
-enum class StoreOutcome { Stored, PhoneGone };
+enum class StoreOutcome { Stored, PhoneGone, IssueGone };
 
 // Stores a new current issue ("No", fix and costid "NA"), unless the phone no longer exists.
 StoreOutcome AddProblem(const store::problems::NewProblem &p);
@@ -38,7 +38,8 @@ struct ProblemFix
     QString amount;                        // already in stored money form
 };
 // Stores the "Repair" cost row, dated today, and marks the issue fixed with that row's key, in
-// one transaction: both or neither. PhoneGone when the phone or the issue no longer exists.
+// one transaction: both or neither. PhoneGone when the phone no longer exists, else IssueGone
+// when the issue does not (removed elsewhere meanwhile).
 StoreOutcome FixProblem(const ProblemFix &f);
 
 // Deletes one issue by its key; no other table is touched.

@@ -34,15 +34,9 @@ template <class Form> void wire(Form &f, QObject *window)
     for (const auto &[combo, box] : letters)
         QObject::connect(combo, &QComboBox::activated, window,
                          [combo, box](int index) { box->setText(combo->itemText(index)); });
-    const struct
-    {
-        QLineEdit *box;
-        int capacity;
-        QWidget *next;
-    } parts[] = {{f.pharea, 3, f.phpre}, {f.phpre, 3, f.phfour}, {f.phfour, 4, f.email}};
-    for (const auto &p : parts)
-        QObject::connect(p.box, &QLineEdit::textChanged, window,
-                         [p] { ui::PhoneEntryAdvance(p.box, p.capacity, p.next); });
+    ui::PhoneEntryAdvance(f.pharea, 3, f.phpre);
+    ui::PhoneEntryAdvance(f.phpre, 3, f.phfour);
+    ui::PhoneEntryAdvance(f.phfour, 4, f.email);
 }
 
 // Shows the first check that fails; true when the entry was refused.

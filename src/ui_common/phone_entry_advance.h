@@ -1,13 +1,14 @@
 #pragma once
 
 class QLineEdit;
-class QWidget;
 
 namespace ui {
 
-// The phone-number boxes pass the focus on once full: call it from each box's change event.
-// A box holding exactly `capacity` characters gives the focus to `next`; a shorter one (an
-// emptied box included) moves nothing.
-void PhoneEntryAdvance(QLineEdit *box, int capacity, QWidget *next);
+// A phone-number box passes the focus on once full: after a change of its text, a box holding
+// exactly `capacity` characters gives the focus to `next`; a shorter one (an emptied box included)
+// moves nothing. Only a change counts: a key the full box refuses leaves its text as it was and
+// the focus where it is. `next` takes the focus as by Tab, its text selected, so that typing
+// replaces what an earlier number left there.
+void PhoneEntryAdvance(QLineEdit *box, int capacity, QLineEdit *next);
 
 } // namespace ui

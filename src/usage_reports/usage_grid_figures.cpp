@@ -180,15 +180,14 @@ GroupGrid buildGroupGrid(data::Connection &c, const GroupSelection &selection,
     }
     progress(40);
 
-    // A pooled phone's allotment is its share of the pool, in whole minutes: the pool's minutes
-    // read as a number ("U" reads as 0) over the phones carrying its number in every company; a
-    // group without a Groups row has no minutes to share.
+    // A pooled phone's allotment is its share of the pool, in whole minutes, over the phones
+    // carrying its number in every company; an unlimited pool is "U" for each of them, as every
+    // other report shows it, and a group without a Groups row has no minutes to share.
     if (grid.anyPooled) {
         const QHash<QString, usage_reports::Pool> pools = usage_reports::readPools(c);
         for (GroupRow &row : grid.rows)
             if (row.mark == QLatin1String("*"))
-                row.allotment = data::NumberText(
-                    data::NearestEven(usage_reports::PooledShare(pools.value(row.groupid)), 0));
+                row.allotment = usage_reports::PooledAllotment(pools.value(row.groupid), 0);
     }
     progress(60);
 

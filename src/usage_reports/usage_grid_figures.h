@@ -82,7 +82,8 @@ struct GroupRow
     QString phoneId;
     QString mark;        // "*" for a pooled phone, else one blank
     QString alias;       // as stored
-    QString allotment;   // the peak allotment as stored, or the pooled share in whole minutes
+    QString allotment;   // the peak allotment as stored, or the pooled share in whole minutes ("U"
+                         // for an unlimited pool)
     QStringList minutes; // per column: the month's first Usage row's minutes as stored, or "0"
     QString groupid;     // as stored
 };

@@ -2,6 +2,7 @@
 // sentence, nothing stored, the typing kept, and the program goes on.
 
 #include "app/frmMain.h"
+#include "app/frmSplash.h"
 #include "app/startup.h"
 #include "data/secret_box.h"
 #include "data/settings.h"
@@ -64,6 +65,7 @@ private slots:
     void realProgramReportsALostKey();
     void databaseDeletedWhileRunning_data();
     void databaseDeletedWhileRunning();
+    void startWithoutTheFileBehindTheOdbcDriver();
 };
 
 void tst_lost_files::damagedKeyAtTheCompanyStep()
@@ -250,27 +252,32 @@ void tst_lost_files::realProgramReportsALostKey()
 
 void tst_lost_files::databaseDeletedWhileRunning_data()
 {
+    QTest::addColumn<int>("backend");
     QTest::addColumn<int>("window");
     QTest::addColumn<QStringList>("said");
-    QTest::newRow("company step") << int(Window::CompanyStep)
-                                  << QStringList{"The Company Could Not Be Stored, Please Try Again..."};
-    QTest::newRow("phone step") << int(Window::PhoneStep)
-                                << QStringList{"The User Could Not Be Stored, Please Try Again..."};
-    QTest::newRow("user add") << int(Window::UserAdd)
-                              << QStringList{"The User Could Not Be Stored, Please Try Again..."};
-    QTest::newRow("monthly save") << int(Window::MonthlySave)
-                                  << QStringList{"This Month Could Not Be Saved, Nothing Was Stored..."};
-    QTest::newRow("expense add") << int(Window::ExpenseAdd)
-                                 << QStringList{"The Expense Could Not Be Saved..."};
-    QTest::newRow("user removal") << int(Window::UserRemoval)
-                                  << QStringList{"The User Could Not Be Removed, Nothing Was Deleted...",
-                                                 "The Companies And Accounts Could Not Be Read..."};
+    const QList<std::tuple<const char *, Window, QStringList>> windows{
+        {"company step", Window::CompanyStep, {"The Company Could Not Be Stored, Please Try Again..."}},
+        {"phone step", Window::PhoneStep, {"The User Could Not Be Stored, Please Try Again..."}},
+        {"user add", Window::UserAdd, {"The User Could Not Be Stored, Please Try Again..."}},
+        {"monthly save", Window::MonthlySave, {"This Month Could Not Be Saved, Nothing Was Stored..."}},
+        {"expense add", Window::ExpenseAdd, {"The Expense Could Not Be Saved..."}},
+        {"user removal",
+         Window::UserRemoval,
+         {"The User Could Not Be Removed, Nothing Was Deleted...",
+          "The Companies And Accounts Could Not Be Read..."}}};
+    // The same file, opened by the embedded driver or through the SQLite ODBC driver.
+    for (const auto &[backendName, backend] :
+         {std::pair{"embedded", Fixture::Backend::Embedded}, std::pair{"odbc", Fixture::Backend::Odbc}})
+        for (const auto &[name, window, said] : windows)
+            QTest::addRow("%s, %s", backendName, name) << int(backend) << int(window) << said;
 }
 
 void tst_lost_files::databaseDeletedWhileRunning()
 {
+    QFETCH(int, backend);
     QFETCH(int, window);
     QFETCH(QStringList, said);
+    if (Fixture::Backend(backend) != Fixture::Backend::Embedded) useBackend(Fixture::Backend(backend));
     const QString co = fx->addCompany("Acme");
     const QString acc = fx->addAccount(co, "A-1");
     const QString phone = fx->addPhone({co, acc, "Ann"});
@@ -332,6 +339,22 @@ void tst_lost_files::databaseDeletedWhileRunning()
     QCOMPARE(texts, said);
     QVERIFY(w->isVisible());
     QVERIFY(!QFileInfo::exists(fx->databaseFile())); // never a new, empty database in its place
+}
+
+// A data source gets its tables from the schema, never from the program: a start that finds its
+// file gone says so and ends, and leaves no empty file in its place.
+void tst_lost_files::startWithoutTheFileBehindTheOdbcDriver()
+{
+    useBackend(Fixture::Backend::Odbc);
+    QVERIFY(QFile::remove(fx->databaseFile()));
+    app::startProgram();
+    fire(timer(ui::findWindow<frmSplash>(), "Timer1"));
+    QCOMPARE(fx->programEnded, 1);
+    QCOMPARE(fx->dialogs.takeTexts(),
+             QStringList{
+                 QString("The Data Source %1 Cannot Be Opened...").arg(data::settings::localDataSource())});
+    QVERIFY(!ui::findWindow<Company>() && !ui::findWindow<frmMain>());
+    QVERIFY(!QFileInfo::exists(fx->databaseFile()));
 }
 
 QTEST_MAIN(tst_lost_files)

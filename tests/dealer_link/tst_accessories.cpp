@@ -21,6 +21,7 @@ private slots:
     void addToCartChecksInOrder_data();
     void addToCartChecksInOrder();
     void figuresAfterAddsAndDeletes();
+    void typedQuantityReplacesTheShownOne();
     void placeOrderChargesEachLineAndSendsOneRow();
     void placeOrderRefusals();
     void orderFailuresKeepTheCart();
@@ -124,6 +125,40 @@ void tst_accessories::opensWithTheContextAndBothPickers()
     QCOMPARE(column("List1"), QStringList{"Ann"});
     QCOMPARE(holderText(cart, "CoID"), co);
     QCOMPARE(items(control<QComboBox>(cart, "Combo1")).size(), 4);
+}
+
+// The quantity box's text is selected whenever it takes the focus, so that a quantity typed
+// replaces the "1" it holds: on opening, by Shift+Tab from the user picker after an add, by a click.
+void tst_accessories::typedQuantityReplacesTheShownOne()
+{
+    openMain();
+    openCart();
+    QApplication::setActiveWindow(cart);
+    QVERIFY(QTest::qWaitForWindowActive(cart));
+    auto *quantity = control<QLineEdit>(cart, "Text1");
+    QCOMPARE(focused(), QString("Text1"));
+    typeAtFocus("3");
+    QCOMPARE(quantity->text(), QString("3"));
+    choose(cart, "Combo1", 1);
+    choose(cart, "Combo2", 1);
+    QCOMPARE(labelText(cart, "Label9"), QString("$20.97"));
+    click(cart, "Command1");
+
+    QCOMPARE(focused(), QString("Combo1"));
+    QCOMPARE(tabWalk(1, true), QStringList{"Text1"});
+    typeAtFocus("2");
+    QCOMPARE(quantity->text(), QString("2"));
+    choose(cart, "Combo1", 2);
+    choose(cart, "Combo2", 2);
+    click(cart, "Command1");
+
+    QTest::mouseClick(quantity, Qt::LeftButton, {}, quantity->rect().center());
+    QCOMPARE(focused(), QString("Text1"));
+    typeAtFocus("4");
+    QCOMPARE(quantity->text(), QString("4"));
+    QCOMPARE(column("List5"), (QStringList{"3", "2"}));
+    QCOMPARE(column("List4"), (QStringList{"$20.97", "$13.98"}));
+    QCOMPARE(labelText(cart, "Label14"), QString("$5.00"));
 }
 
 void tst_accessories::addToCartChecksInOrder_data()

@@ -23,6 +23,7 @@ class tst_update_info : public testsupport::FixtureTest
 private slots:
     void opensFromTheMainWindowAndLoadsLocked();
     void lockedFieldsTakeNoInput();
+    void lockedFieldsLookReadOnly();
     void companySaveRefusesAnEmptyName();
     void companySavedLocallyAndAtTheDealer();
     void companySaveWhenTheDealerFails_data();
@@ -54,6 +55,8 @@ private:
     QStringList accountBoxes();
     QString text(const char *name);
     bool readOnly(const char *name);
+    // The colour most of a field's inside is drawn in, as the window shows it: its background.
+    QRgb background(const char *name);
     int refreshes() { return int(refreshSpy->count()); }
 
     frmMain *main = nullptr;
@@ -122,6 +125,22 @@ bool tst_update_info::readOnly(const char *name)
 {
     if (auto *combo = w->findChild<QComboBox *>(QLatin1String(name))) return combo->lineEdit()->isReadOnly();
     return control<QLineEdit>(w, name)->isReadOnly();
+}
+
+QRgb tst_update_info::background(const char *name)
+{
+    QWidget *field = control<QWidget>(w, name);
+    if (auto *combo = qobject_cast<QComboBox *>(field)) field = combo->lineEdit(); // not its arrow
+    const QImage shown = w->grab().toImage();
+    const QRect inside(field->mapTo(w, QPoint(3, 3)), field->size() - QSize(6, 6));
+    QHash<QRgb, int> counts;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            ++counts[shown.pixel(x * shown.width() / w->width(), y * shown.height() / w->height())];
+    QRgb most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > counts.value(most)) most = it.key();
+    return most;
 }
 
 QStringList tst_update_info::companyBoxes()
@@ -215,6 +234,36 @@ void tst_update_info::lockedFieldsTakeNoInput()
         QVERIFY2(readOnly(name), name);
     typeInCombo(w, "Provider", "Sprint");
     QCOMPARE(text("Provider"), QString("Sprint"));
+}
+
+// A locked field is drawn as read-only, in the window's colour; unlocking shows the entry colour
+// and the save that locks it again shows the locked one.
+void tst_update_info::lockedFieldsLookReadOnly()
+{
+    fx->useDeadDealerServer(); // the account save stays local
+    openFromMain();
+    QList<const char *> fields(std::begin(CompanyBoxes), std::end(CompanyBoxes));
+    fields.append(QList<const char *>(std::begin(AccountBoxes), std::end(AccountBoxes)));
+    QHash<QString, QRgb> locked;
+    for (const char *name : fields)
+        locked[name] = background(name);
+    click(w, "Command4");
+    click(w, "Command1");
+    const QRgb entry = background("addy1");
+    QVERIFY(entry != locked["addy1"]);
+    for (const char *name : fields) {
+        QVERIFY2(!readOnly(name), name);
+        QCOMPARE(background(name), entry);
+        QVERIFY2(locked[name] != entry, name);
+        QCOMPARE(locked[name], locked["addy1"]);
+    }
+    click(w, "Command5");
+    QCOMPARE(fx->dialogs.takeTexts(), QStringList());
+    for (const char *name : AccountBoxes) {
+        QVERIFY2(readOnly(name), name);
+        QCOMPARE(background(name), locked[name]);
+    }
+    QCOMPARE(background("addy1"), entry);
 }
 
 void tst_update_info::companySaveRefusesAnEmptyName()

@@ -159,7 +159,7 @@ void tst_problem_records::fixOrAddForAGonePhoneStoresNothing()
 
     // The phone stays, its issue is gone: no repair row either.
     const World v = world(fx, "Eve");
-    QCOMPARE(FixProblem({"999", v.phone, v.co, v.acc, "fixed", "0.00"}), StoreOutcome::PhoneGone);
+    QCOMPARE(FixProblem({"999", v.phone, v.co, v.acc, "fixed", "0.00"}), StoreOutcome::IssueGone);
     QCOMPARE(fx.count("Cost"), 0);
 }
 

@@ -39,6 +39,7 @@ private slots:
     void detailsOfCurrentAndPastIssues();
     void reopenedForAnotherUserBeforeAnythingIsStored();
     void addOrFixForARemovedUserIsRefused();
+    void fixOfAnIssueRemovedElsewhereSaysSo();
     void reportReachesTheDealer();
     void openedFromTheMainWindowAndReportingItsCompany();
     void reportThatCannotBeSentSaysWhy_data();
@@ -466,6 +467,23 @@ void tst_repairs::addOrFixForARemovedUserIsRefused()
     fx->run("DELETE FROM Problem");
     click(log, "Command2");
     QCOMPARE(fx->dialogs.takeTexts(), QStringList{"This Issue Has Been Removed..."});
+}
+
+// Another desk removed the issue while this log listed it; the user stays.
+void tst_repairs::fixOfAnIssueRemovedElsewhereSaysSo()
+{
+    const User u = addUser("Dave");
+    fx->addProblem(u.phone, u.co, "9", "2005", "Dropped");
+    fx->addProblem(u.phone, u.co, "9", "2005", "Cracked");
+    open(u);
+    fx->run("DELETE FROM Problem WHERE description = ?", {QString("Dropped")});
+    pick("List2", lines("List2").indexOf("9/2005 - Dropped"));
+    fx->dialogs.answerInput(QString("New battery"));
+    fx->dialogs.answerInput(QString("10"));
+    click(log, "Command4");
+    QCOMPARE(fx->dialogs.takeTexts().mid(2), QStringList{"This Issue Has Been Removed..."});
+    QCOMPARE(fx->count("Cost"), 0);
+    QCOMPARE(fx->rows("SELECT description, solved FROM Problem"), (QList<QStringList>{{"Cracked", "No"}}));
 }
 
 void tst_repairs::reportReachesTheDealer()

@@ -37,6 +37,7 @@ private slots:
     void updateOfPhoneRemovedMeanwhile();
     void numberBoxesKeepCharactersWhole();
     void opensWithTheFocusInTheAlias();
+    void retypingAWholeNumberStoresIt();
 
 private:
     void prepare() override;
@@ -424,6 +425,37 @@ void tst_add_new_user::opensWithTheFocusInTheAlias()
     QCOMPARE(focused(), QString("GroupID"));
     QVERIFY(AddNewUser::openForEdit(acc, co, phone));
     QCOMPARE(focused(), QString("Alias"));
+}
+
+// After "Add" the area code and prefix of the last number stay; the next number typed whole, from
+// the alias on by Tab, replaces them box by box and spills nothing into the e-mail box.
+void tst_add_new_user::retypingAWholeNumberStoresIt()
+{
+    AddNewUser::openForAdd(acc, co);
+    AddNewUser *w = window();
+    QApplication::setActiveWindow(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    enter(w, {"Boss", "971", "555", "0100", "", "", "", "", "", "450", "", ""});
+    click(w, "Command1");
+    QCOMPARE(entryBoxes(w).mid(1, 3), (QStringList{"971", "555", ""}));
+
+    // A key the full prefix box refuses changes nothing, so the focus stays.
+    auto *prefix = control<QLineEdit>(w, "phpre");
+    prefix->setFocus();
+    prefix->end(false);
+    typeAtFocus("5");
+    QCOMPARE(focused(), QString("phpre"));
+    QCOMPARE(prefix->text(), QString("555"));
+
+    type(w, "Alias", "Temp");
+    tabWalk(1);
+    QCOMPARE(focused(), QString("pharea"));
+    typeAtFocus("9715550204");
+    QCOMPARE(focused(), QString("email"));
+    QCOMPARE(entryBoxes(w).mid(1, 4), (QStringList{"971", "555", "0204", ""}));
+    click(w, "Command1");
+    QCOMPARE(fx->rows("SELECT alias, phonenumber, email FROM Phone ORDER BY phoneid"),
+             (QList<QStringList>{{"Boss", "971-555-0100", "NA"}, {"Temp", "971-555-0204", "NA"}}));
 }
 
 QTEST_MAIN(tst_add_new_user)

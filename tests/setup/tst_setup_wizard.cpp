@@ -37,6 +37,7 @@ private slots:
     void assignRefusalsInOrder();
     void failedCompanyStoreKeepsTheStep();
     void failedPhoneStoreAddsNoGridRow();
+    void retypingAWholeNumberAfterAnAssign();
     void finishRightAwayStoresNoPhone();
     void gridColumnsScrollTogether();
     void cancelAnsweredNoThenYes();
@@ -373,6 +374,28 @@ void tst_setup_wizard::failedPhoneStoreAddsNoGridRow()
     QCOMPARE(boxText(step, "Alias"), QString("Boss")); // kept for another try
     QCOMPARE(boxText(step, "phfour"), QString("0100"));
     QVERIFY(control<QPushButton>(step, "Command1")->isEnabled());
+}
+
+// "Assign" leaves the last number's area code and prefix and the focus in the alias: the next
+// alias and number, typed whole with a Tab between them, are stored exactly as typed.
+void tst_setup_wizard::retypingAWholeNumberAfterAnAssign()
+{
+    const QString co = fx->addCompany("Acme");
+    Aliases *step = Aliases::open(co, fx->addAccount(co, "A"), "2", "Acme");
+    QVERIFY(waitForPhoneStep("2"));
+    QApplication::setActiveWindow(step);
+    QVERIFY(QTest::qWaitForWindowActive(step));
+    enter(step, {"Boss", "971", "555", "0100", "", "", "", "", "", "450", "", ""});
+    click(step, "Command1");
+    QCOMPARE(focused(), QString("Alias"));
+    typeAtFocus("Ann");
+    tabWalk(1);
+    typeAtFocus("9715550204");
+    QCOMPARE(focused(), QString("email"));
+    QCOMPARE(entryBoxes(step).mid(0, 5), (QStringList{"Ann", "971", "555", "0204", ""}));
+    click(step, "Command1");
+    QCOMPARE(fx->rows("SELECT alias, phonenumber, email FROM Phone ORDER BY phoneid"),
+             (QList<QStringList>{{"Boss", "971-555-0100", "NA"}, {"Ann", "971-555-0204", "NA"}}));
 }
 
 void tst_setup_wizard::finishRightAwayStoresNoPhone()

@@ -155,6 +155,17 @@ inline QString focused()
     return f ? f->objectName() : QString();
 }
 
+// Types as the user does: each key goes to the control that has the focus when it is pressed, so
+// that a box which passes the focus on sends the keys after it where the user's would go.
+inline void typeAtFocus(const QString &text)
+{
+    for (const QChar ch : text) {
+        QWidget *target = QApplication::focusWidget();
+        QVERIFY2(target, "no control has the focus");
+        QTest::keyClick(target, ch.toLatin1());
+    }
+}
+
 // Presses Tab (or Shift+Tab) this many times; the controls the focus reaches, in turn.
 inline QStringList tabWalk(int presses, bool backwards = false)
 {

@@ -263,9 +263,13 @@ void tst_usage_grid_figures::groupGridShowsPooledSharesInWholeMinutes()
     fx->addGroup("5", acme, a1, "500 min");
     for (const char *alias : {"Five A", "Five B", "Five C"})
         phone(acme, a1, alias, "5");
-    // An unlimited pool reads as no minutes; a group without its row has none.
+    // An unlimited pool is "U" for each of its phones (exactly "U": a lower-case "u" is no
+    // number, so no minutes); a group without its row has none.
     fx->addGroup("6", acme, a1, "U");
     phone(acme, a1, "Six", "6");
+    phone(acme, a1, "Six B", "6");
+    fx->addGroup("8", acme, a1, "u");
+    phone(acme, a1, "Eight", "8");
     phone(acme, a1, "Seven", "7");
     phone(acme, a1, "Double zero", "00");
 
@@ -279,8 +283,9 @@ void tst_usage_grid_figures::groupGridShowsPooledSharesInWholeMinutes()
     QStringList shown;
     for (const GroupRow &r : grid.rows)
         shown << r.alias + "=" + r.mark + r.allotment;
-    QCOMPARE(shown, (QStringList{"Double zero=*0", "Four A=*62", "Four B=*62", "Four C=*62", "Five A=*167",
-                                 "Five B=*167", "Five C=*167", "Six=*0", "Seven=*0"}));
+    QCOMPARE(shown,
+             (QStringList{"Double zero=*0", "Four A=*62", "Four B=*62", "Four C=*62", "Five A=*167",
+                          "Five B=*167", "Five C=*167", "Six=*U", "Six B=*U", "Seven=*0", "Eight=*0"}));
 }
 
 void tst_usage_grid_figures::groupGridProgressEndsAtAHundred_data()
