@@ -17,6 +17,8 @@ std::optional<QLocale> &fixedLocale()
     return fixed;
 }
 
+const QString Dollar = QStringLiteral("$");
+
 // The largest whole part a typed number may have: beyond it the text reads as no number at all,
 // as it would overflow every reader.
 constexpr int maxWholeDigits = 309;
@@ -41,12 +43,18 @@ std::optional<QString> amountUnder(const QString &typed, const QLocale &locale)
         }
         return take(QStringLiteral("+")) || take(locale.positiveSign());
     };
-    auto skipBlanks = [&] { scan::skipBlanks(s, i); };
+    // Between the figure and its symbol the regional form puts a no-break space ("0,00 $").
+    auto skipBlanks = [&] {
+        while (i < n && (scan::isBlank(s[i]) || s[i] == QChar(0x00A0) || s[i] == QChar(0x202F)))
+            ++i;
+    };
 
-    // Sign and currency symbol in front, in either order; the symbol may also stand behind.
+    // Sign and currency symbol in front, in either order; the symbol may also stand behind. The
+    // dollar sign is the program's own (CurrencyText writes it under any settings).
     const QString symbol = locale.currencySymbol(QLocale::CurrencySymbol);
+    auto takeSymbol = [&] { return take(Dollar) || take(symbol); };
     bool sign = takeSign();
-    bool currency = take(symbol);
+    bool currency = takeSymbol();
     if (currency) {
         skipBlanks();
         if (!sign) sign = takeSign();
@@ -81,7 +89,7 @@ std::optional<QString> amountUnder(const QString &typed, const QLocale &locale)
 
     if (!currency) {
         skipBlanks();
-        currency = take(symbol);
+        currency = takeSymbol();
     }
     if (i != n) return std::nullopt;
 
@@ -135,7 +143,11 @@ QString CurrencyText(double value)
     const QString rounded = AmountText(value);
     const bool negative = rounded.startsWith(QLatin1Char('-'));
     const double magnitude = (negative ? rounded.mid(1) : rounded).toDouble();
-    const QString shown = locale.toCurrencyString(magnitude, QString(), 2);
+    // The amounts are dollars wherever the program runs: the settings give only the figure's form.
+    // The C locale has no currency form of its own, and its figure follows the "$" as elsewhere.
+    const QString shown = locale.language() == QLocale::C
+                              ? Dollar + locale.toString(magnitude, 'f', 2)
+                              : locale.toCurrencyString(magnitude, Dollar, 2);
     return negative ? locale.negativeSign() + shown : shown;
 }
 

@@ -8,7 +8,8 @@
 // Money as the user types it and as it is stored.
 namespace data {
 
-// The regional settings that typed numbers are read under: the desktop's, unless fixed (tests).
+// The regional settings that typed numbers are read under (and that choose the paper of a saved
+// report): the desktop's, unless fixed (tests).
 QLocale regionalSettings();
 // Fixes the regional settings; no value puts the desktop's back.
 void setRegionalSettings(const std::optional<QLocale> &locale);
@@ -18,7 +19,7 @@ void setRegionalSettings(const std::optional<QLocale> &locale);
 // rounds away from zero, decided on the digits typed ("1.005" -> "1.01"). No value when the text
 // is not numeric: the whole text, blanks at either end aside, must read as one number under the
 // regional settings (a sign, digit-group separators, one decimal separator, an exponent and the
-// currency symbol are accepted; any other character is not).
+// currency symbol, the settings' own or "$", are accepted; any other character is not).
 std::optional<QString> AmountText(const QString &typed);
 // The stored form of a figure: to the cent, a half away from zero ("13.98", "-3.00").
 QString AmountText(double value);
@@ -27,8 +28,9 @@ QString AmountText(double value);
 // "-1250"); a negative amount turns positive; zero stays "0".
 QString CreditText(const QString &amountText);
 
-// An amount in the regional currency format with two decimals ("$1,250.50"); a negative one
-// carries the sign in front ("-$3.00"), so that AmountText reads every result back.
+// An amount in dollars with two decimals, in the form the regional settings give a currency
+// ("$1,250.50", "1.250,50 $"; "$1250.50" under the C locale); a negative one carries the sign in
+// front ("-$3.00"), so that AmountText reads every result back.
 QString CurrencyText(double value);
 
 } // namespace data

@@ -98,6 +98,7 @@ void FrmAccessories::Form_Load()
     ui->Combo1->setEditText(QStringLiteral("User"));
     ui->Combo2->setCurrentIndex(-1);
     ui->Combo2->setEditText(QStringLiteral("Accessory Item..."));
+    showFigures(); // the empty cart's figures, in the regional form
 }
 
 void FrmAccessories::Combo2_Click(int)

@@ -108,6 +108,8 @@ void limitBoxes(QWidget *window)
 
 MultiLineBox::MultiLineBox(QWidget *parent) : QPlainTextEdit(parent)
 {
+    // Tab and Shift+Tab move on, so that the keyboard reaches the window's other controls.
+    setTabChangesFocus(true);
 }
 
 int MultiLineBox::room() const

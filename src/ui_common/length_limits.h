@@ -29,7 +29,8 @@ void limitBoxes(QWidget *window);
 } // namespace ui
 
 // A multi-line box that takes at most ui::DefaultBoxLimit characters, or the smaller limit its
-// window sets: a paste keeps what fits, so that the box never lays out more than that.
+// window sets: a paste keeps what fits, so that the box never lays out more than that. Tab and
+// Shift+Tab move the focus, as in every other box.
 class MultiLineBox : public QPlainTextEdit
 {
     Q_OBJECT

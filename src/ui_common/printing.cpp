@@ -1,6 +1,7 @@
 #include "ui_common/printing.h"
 
 #include "data/clock.h"
+#include "data/money.h"
 #include "ui_common/chart_grid.h"
 #include "ui_common/dialogs.h"
 
@@ -8,12 +9,16 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QLoggingCategory>
+#include <QMainWindow>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStandardPaths>
 #include <QWidget>
+
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcPrinting, "airsteward.printing")
 
@@ -66,10 +71,20 @@ void setPrintHost(PrintHost *h)
     currentHost() = h;
 }
 
+QRect clientArea(const QWidget *window)
+{
+    QRect area = window->rect();
+    if (const auto *main = qobject_cast<const QMainWindow *>(window)) {
+        const QWidget *menu = main->menuWidget();
+        if (menu && menu->isVisible()) area.setTop(menu->geometry().bottom() + 1);
+    }
+    return area;
+}
+
 void PrintWindowImage(QWidget *window)
 {
     if (!window) return;
-    const QImage image = window->grab().toImage();
+    const QImage image = window->grab(clientArea(window)).toImage();
     host().print({documentName(window), {line(QString()), picture(image, window, false)}});
 }
 
@@ -78,6 +93,18 @@ void PrintChartPicture(ChartGrid *chart)
     if (!chart) return;
     const QImage image = chart->copyToClipboard();
     host().print({documentName(chart), {line(QStringLiteral(" ")), picture(image, chart, true)}});
+}
+
+QPageSize regionalPaper(const QLocale &settings)
+{
+    // The territories whose paper is Letter; everywhere else it is A4.
+    static const QLocale::Territory letter[] = {
+        QLocale::UnitedStates, QLocale::Canada,     QLocale::Mexico,     QLocale::Belize,
+        QLocale::Chile,        QLocale::Colombia,   QLocale::CostaRica,  QLocale::Guatemala,
+        QLocale::Nicaragua,    QLocale::Panama,     QLocale::PuertoRico, QLocale::ElSalvador,
+        QLocale::Venezuela,    QLocale::Philippines};
+    const bool isLetter = std::find(std::begin(letter), std::end(letter), settings.territory()) != std::end(letter);
+    return QPageSize(isLetter ? QPageSize::Letter : QPageSize::A4);
 }
 
 QSizeF printedSize(const QSizeF &pixels, qreal dotsPerInch, qreal pageDotsPerInch, const QSizeF &room)
@@ -140,6 +167,7 @@ void DesktopPrintHost::print(const PrintDocument &document)
 
     if (!printer.isNull()) {
         QPrinter device(printer, QPrinter::HighResolution);
+        device.setPageSize(printer.defaultPageSize());
         device.setDocName(document.name);
         if (paintDocument(document, &device)) return;
     } else {
@@ -147,6 +175,7 @@ void DesktopPrintHost::print(const PrintDocument &document)
         QPrinter device(QPrinter::HighResolution);
         device.setOutputFormat(QPrinter::PdfFormat);
         device.setOutputFileName(path);
+        device.setPageSize(regionalPaper(data::regionalSettings()));
         device.setDocName(document.name);
         if (!QDir().mkpath(QFileInfo(path).absolutePath()))
             qCWarning(lcPrinting, "%s: the folder of %s cannot be made", qPrintable(document.name),

@@ -2,6 +2,9 @@
 
 #include <QImage>
 #include <QList>
+#include <QLocale>
+#include <QPageSize>
+#include <QRect>
 #include <QSizeF>
 #include <QString>
 
@@ -45,12 +48,19 @@ public:
 // Installs a host (tests); nullptr puts the desktop's printing back.
 void setPrintHost(PrintHost *host);
 
-// Prints a report window as one document: an empty line, then the window's image.
+// The part of a window that is printed: all of it, less a main window's menu bar.
+QRect clientArea(const QWidget *window);
+
+// Prints a report window as one document: an empty line, then the image of its client area.
 void PrintWindowImage(QWidget *window);
 
 // Prints a chart window's chart: its picture is copied to the clipboard (and stays there), then
 // one document: a line of one blank, and the picture at the page's top-left corner.
 void PrintChartPicture(ChartGrid *chart);
+
+// The paper a PDF is written on where no printer is installed: Letter where the regional
+// settings' territory uses it (the United States, Canada, ...), else A4.
+QPageSize regionalPaper(const QLocale &settings);
 
 // The size, in the page's device pixels, that a picture of `pixels` at `dotsPerInch` takes on a
 // page of `pageDotsPerInch`: its size in inches, scaled down (proportions kept) to fit `room`.
@@ -60,8 +70,9 @@ QSizeF printedSize(const QSizeF &pixels, qreal dotsPerInch, qreal pageDotsPerInc
 // logged) when the page cannot be painted.
 bool paintDocument(const PrintDocument &document, QPaintDevice *page);
 
-// The desktop's printing: the default printer (else the first one installed); with no printer,
-// a PDF file in the user's documents folder, and a message that says where. A document that
+// The desktop's printing: the default printer (else the first one installed) on its default
+// paper; with no printer, a PDF file in the user's documents folder on the regional settings'
+// paper, and a message that says where. A document that
 // cannot be printed or saved says so.
 class DesktopPrintHost : public PrintHost
 {

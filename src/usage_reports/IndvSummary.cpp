@@ -332,7 +332,9 @@ void IndvSummary::email_Click()
 {
     // A label greyed for "NA" takes no click; an empty address forms no mail either.
     if (!ui->email->isEnabled() || m_email.isEmpty() || m_email == store::NA) return;
-    ui::ComposeMailTo(m_email);
+    // A desktop without a mail program takes nothing: say so, rather than nothing happening.
+    if (!ui::ComposeMailTo(m_email))
+        ui::ShowMessage(QStringLiteral("No Mail Program Could Take This Address..."));
 }
 
 void IndvSummary::Print_Click()

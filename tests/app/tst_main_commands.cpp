@@ -217,7 +217,8 @@ void tst_main_commands::guardedCommandsRefuseWithoutAUser()
     frmMain *main = openFilledMain();
     auto *entry = main->findChild<QAction *>(action);
     QVERIFY(entry);
-    if (!entry->isEnabled()) QSKIP("this command's window is not part of the program yet");
+    // An entry without its command row is disabled: that is a dropped row, not a missing window.
+    QVERIFY2(entry->isEnabled(), qPrintable(action + " has no command"));
     const int windows = QApplication::topLevelWidgets().size();
     entry->trigger();
     QCOMPARE(fx->dialogs.takeTexts(), QStringList{"Please Select A User..."});

@@ -24,6 +24,8 @@ private slots:
     void creditText_data();
     void creditText();
     void currencyTextReadsBack();
+    void currencyTextIsDollarsUnderAnySettings_data();
+    void currencyTextIsDollarsUnderAnySettings();
 };
 
 void tst_money::amountText_data()
@@ -142,6 +144,37 @@ void tst_money::currencyTextReadsBack()
     QCOMPARE(data::CurrencyText(-3), QString("-$3.00"));
     for (double v : {1250.5, 0.125, -3.0, 19.99 * 3, 0.0})
         QCOMPARE(amount(data::CurrencyText(v)), amount(QString::number(v, 'f', 3)));
+}
+
+void tst_money::currencyTextIsDollarsUnderAnySettings_data()
+{
+    QTest::addColumn<QLocale>("settings");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("shown");
+    const QLocale c = QLocale::c();
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    const QLocale de(QLocale::German, QLocale::Germany);
+    const QString nbsp = QChar(0x00A0); // the form's space before the symbol
+    QTest::newRow("C, zero") << c << 0.0 << "$0.00";
+    QTest::newRow("C, shipping") << c << 2.0 << "$2.00";
+    QTest::newRow("C, no grouping") << c << 1250.5 << "$1250.50";
+    QTest::newRow("C, negative") << c << -3.0 << "-$3.00";
+    QTest::newRow("United States, zero") << us << 0.0 << "$0.00";
+    QTest::newRow("United States, a line") << us << 13.98 << "$13.98";
+    QTest::newRow("Germany, zero") << de << 0.0 << ("0,00" + nbsp + "$");
+    QTest::newRow("Germany, grouping") << de << 1213.98 << ("1.213,98" + nbsp + "$");
+    QTest::newRow("Germany, negative") << de << -3.0 << ("-3,00" + nbsp + "$");
+}
+
+void tst_money::currencyTextIsDollarsUnderAnySettings()
+{
+    QFETCH(QLocale, settings);
+    QFETCH(double, value);
+    QFETCH(QString, shown);
+    data::setRegionalSettings(settings);
+    QCOMPARE(data::CurrencyText(value), shown);
+    // Typed back under the same settings, it is the same amount.
+    QCOMPARE(amount(shown), data::AmountText(value));
 }
 
 QTEST_GUILESS_MAIN(tst_money)

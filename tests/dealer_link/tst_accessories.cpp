@@ -1,5 +1,6 @@
 #include "app/frmMain.h"
 #include "data/database.h"
+#include "data/money.h"
 #include "data/settings.h"
 #include "dealer_link/FrmAccessories.h"
 #include "support/dealer_peers.h"
@@ -21,6 +22,8 @@ private slots:
     void addToCartChecksInOrder_data();
     void addToCartChecksInOrder();
     void figuresAfterAddsAndDeletes();
+    void moneyIsDollarsUnderAnySettings_data();
+    void moneyIsDollarsUnderAnySettings();
     void typedQuantityReplacesTheShownOne();
     void placeOrderChargesEachLineAndSendsOneRow();
     void placeOrderRefusals();
@@ -215,6 +218,36 @@ void tst_accessories::addToCartChecksInOrder()
         QVERIFY(column("List6").isEmpty());
         QCOMPARE(labelText(cart, "Label11"), QString("$0.00"));
     }
+}
+
+void tst_accessories::moneyIsDollarsUnderAnySettings_data()
+{
+    QTest::addColumn<QLocale>("settings");
+    QTest::addColumn<QStringList>("opening"); // the line price, shipping and total
+    QTest::addColumn<QStringList>("afterAdd");
+    QTest::newRow("C") << QLocale::c() << QStringList{"$0.00", "$0.00", "$0.00"}
+                       << QStringList{"$0.00", "$2.00", "$13.98"};
+    const QString zero = "0,00\u00A0$"; // a no-break space before the symbol
+    QTest::newRow("Germany") << QLocale(QLocale::German, QLocale::Germany) << QStringList{zero, zero, zero}
+                             << QStringList{zero, "2,00\u00A0$", "13,98\u00A0$"};
+}
+
+void tst_accessories::moneyIsDollarsUnderAnySettings()
+{
+    QFETCH(QLocale, settings);
+    QFETCH(QStringList, opening);
+    QFETCH(QStringList, afterAdd);
+    data::setRegionalSettings(settings);
+    fx->addDealer("1", "Dealer");
+    openMain();
+    openCart();
+    auto figures = [this] {
+        return QStringList{labelText(cart, "Label9"), labelText(cart, "Label14"), labelText(cart, "Label11")};
+    };
+    QCOMPARE(figures(), opening);
+    add("2", 1, 1);
+    QCOMPARE(figures(), afterAdd);
+    QCOMPARE(column("List4"), QStringList{afterAdd[2]});
 }
 
 void tst_accessories::figuresAfterAddsAndDeletes()

@@ -449,7 +449,7 @@ void tst_expense_reports::groupDataReportByTypeAndByMonth()
     QCOMPARE(docs.size(), 1);
     QCOMPARE(docs[0].name, QString("GrpExpData"));
     QCOMPARE(outline(docs[0]).value(0), QString(R"(line "")"));
-    QCOMPARE(docs[0].steps[1].image, w->grab().toImage());
+    QCOMPARE(docs[0].steps[1].image, belowMenuBar(w));
     closeReport(w);
 
     // The monthly layout of the year, scope "All".

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QStyle>
 #include <QTest>
 #include <QTextLayout>
@@ -128,6 +129,14 @@ inline QStringList items(QComboBox *combo)
     for (int i = 0; i < combo->count(); ++i)
         out << combo->itemText(i);
     return out;
+}
+
+// What printing a window puts on the page: the window below its menu bar.
+inline QImage belowMenuBar(QMainWindow *window)
+{
+    const QWidget *menu = window->menuWidget();
+    const int top = menu && menu->isVisible() ? menu->height() : 0;
+    return window->grab(QRect(0, top, window->width(), window->height() - top)).toImage();
 }
 
 // The text of a window's holder: the hidden label (or box) with that object name.

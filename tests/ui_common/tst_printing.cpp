@@ -1,3 +1,4 @@
+#include "data/money.h"
 #include "support/fixture_test.h"
 #include "ui_common/chart_grid.h"
 #include "ui_common/mail.h"
@@ -7,6 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -20,12 +24,15 @@ class tst_printing : public testsupport::FixtureTest
     Q_OBJECT
 private slots:
     void windowImageIsOneDocumentAfterAnEmptyLine();
+    void aPrintedWindowLeavesOutItsMenuBar();
     void chartPictureGoesToTheClipboardAndTheCorner();
     void printedSizeKeepsInchesWithinThePage_data();
     void printedSizeKeepsInchesWithinThePage();
     void pageHoldsTheLineThenThePicture();
     void withoutAPrinterAPdfInTheDocumentsFolder();
     void aPdfThatCannotBeWrittenSaysSo();
+    void aPdfIsOnTheRegionalPaper_data();
+    void aPdfIsOnTheRegionalPaper();
     void mailHandsOverTheAddressAsItStands();
 
 private:
@@ -77,6 +84,32 @@ void tst_printing::windowImageIsOneDocumentAfterAnEmptyLine()
     QCOMPARE(docs[0].steps[1].image, shown);
     QCOMPARE(docs[0].steps[1].dotsPerInch, r.window.logicalDpiX() * shown.devicePixelRatio());
     QVERIFY(QGuiApplication::clipboard()->image().isNull()); // a window's image stays off the clipboard
+}
+
+void tst_printing::aPrintedWindowLeavesOutItsMenuBar()
+{
+    QMainWindow window;
+    window.setWindowTitle("Group Manager");
+    window.menuBar()->addAction("Close");
+    window.menuBar()->addAction("Print");
+    auto *area = new QLabel("Pool Minutes: 1000");
+    area->setAutoFillBackground(true);
+    area->setStyleSheet("background: rgb(0, 0, 160)");
+    window.setCentralWidget(area);
+    window.resize(400, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const int menuBar = window.menuBar()->height();
+    QVERIFY(menuBar > 0);
+
+    ui::PrintWindowImage(&window);
+    const auto docs = fx->printer.take();
+    QCOMPARE(docs.size(), 1);
+    const QImage printed = docs[0].steps.value(1).image;
+    const qreal ratio = printed.devicePixelRatio();
+    QCOMPARE(printed.size(), QSize(400, 300 - menuBar) * ratio);
+    QCOMPARE(printed, window.grab(QRect(0, menuBar, 400, 300 - menuBar)).toImage());
+    QCOMPARE(printed.pixelColor(0, 0), QColor(0, 0, 160)); // it starts with the client area
 }
 
 void tst_printing::chartPictureGoesToTheClipboardAndTheCorner()
@@ -215,6 +248,39 @@ void tst_printing::aPdfThatCannotBeWrittenSaysSo()
     ui::PrintWindowImage(&r.window);
     ui::setPrintHost(&fx->printer);
     QCOMPARE(fx->dialogs.takeTexts(), QStringList({"The Report Could Not Be Printed..."}));
+}
+
+void tst_printing::aPdfIsOnTheRegionalPaper_data()
+{
+    QTest::addColumn<QLocale>("settings");
+    QTest::addColumn<QSize>("points");
+    QTest::newRow("United States: Letter") << QLocale(QLocale::English, QLocale::UnitedStates) << QSize(612, 792);
+    QTest::newRow("Canada: Letter") << QLocale(QLocale::French, QLocale::Canada) << QSize(612, 792);
+    QTest::newRow("Germany: A4") << QLocale(QLocale::German, QLocale::Germany) << QSize(595, 842);
+}
+
+void tst_printing::aPdfIsOnTheRegionalPaper()
+{
+    QFETCH(QLocale, settings);
+    QFETCH(QSize, points);
+    data::setRegionalSettings(settings);
+    Report r;
+    build(r, "Usage Chart");
+    const QString folder = QDir(fx->dir()).filePath("Documents");
+    ui::DesktopPrintHost desktop({false, folder});
+    ui::setPrintHost(&desktop);
+    ui::PrintWindowImage(&r.window);
+    ui::setPrintHost(&fx->printer);
+    QCOMPARE(fx->dialogs.take().size(), 1); // where it was saved
+
+    QFile pdf(QDir(folder).filePath("Usage Chart 2026-06-15 10.00.00.pdf"));
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    const QString content = QString::fromLatin1(pdf.readAll());
+    static const QRegularExpression mediaBox(
+        R"(/MediaBox\s*\[\s*0\s+0\s+([0-9.]+)\s+([0-9.]+)\s*\])");
+    const QRegularExpressionMatch page = mediaBox.match(content);
+    QVERIFY(page.hasMatch());
+    QCOMPARE(QSize(qRound(page.captured(1).toDouble()), qRound(page.captured(2).toDouble())), points);
 }
 
 void tst_printing::mailHandsOverTheAddressAsItStands()

@@ -211,7 +211,7 @@ void tst_group_manager::printsTheWindow()
     const QList<ui::PrintDocument> docs = fx->printer.take();
     QCOMPARE(docs.size(), 1);
     QCOMPARE(docs[0].name, QString("Group Manager"));
-    const QSize size = manager->grab().size();
+    const QSize size = belowMenuBar(manager).size();
     QCOMPARE(outline(docs[0]),
              (QStringList{"line \"\"", QString("picture %1x%2 below").arg(size.width()).arg(size.height())}));
     trigger(manager, "Close");

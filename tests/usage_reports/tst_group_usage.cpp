@@ -346,7 +346,7 @@ void tst_group_usage::printsTheWindow()
     const QList<ui::PrintDocument> docs = fx->printer.take();
     QCOMPARE(docs.size(), 1);
     QCOMPARE(docs[0].name, QString("Group Usage Analysis"));
-    const QSize size = report->grab().size();
+    const QSize size = belowMenuBar(report).size();
     QCOMPARE(outline(docs[0]),
              (QStringList{"line \"\"", QString("picture %1x%2 below").arg(size.width()).arg(size.height())}));
     trigger(report, "Close");

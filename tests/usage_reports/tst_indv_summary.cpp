@@ -602,6 +602,13 @@ void tst_indv_summary::mailLink()
     open(u.phone);
     clickEmail();
     QCOMPARE(fx->mail.take(), QStringList{"mailto:ann o'neil+work@example.com"});
+    QVERIFY(fx->dialogs.take().isEmpty());
+
+    // A desktop with no mail program set up takes nothing: the window says so.
+    fx->mail.desktopRefuses();
+    clickEmail();
+    QCOMPARE(fx->mail.take(), QStringList{"mailto:ann o'neil+work@example.com"});
+    QCOMPARE(fx->dialogs.takeTexts(), QStringList{"No Mail Program Could Take This Address..."});
 
     // An empty address (stored empty, or NULL): a link to nothing hands nothing over.
     fx->run("UPDATE Phone SET email = ''");
@@ -623,11 +630,11 @@ void tst_indv_summary::printsItsImage()
     trigger(w, "Print");
     const QList<ui::PrintDocument> docs = fx->printer.take();
     QCOMPARE(docs.size(), 1);
-    const QSize size = w->grab().size();
+    const QSize size = belowMenuBar(w).size();
     QCOMPARE(outline(docs[0]),
              (QStringList{"line \"\"", QString("picture %1x%2 below").arg(size.width()).arg(size.height())}));
     QCOMPARE(docs[0].name, QString("Individual Summary"));
-    QCOMPARE(docs[0].steps[1].image, w->grab().toImage());
+    QCOMPARE(docs[0].steps[1].image, belowMenuBar(w));
 }
 
 QTEST_MAIN(tst_indv_summary)

@@ -331,7 +331,7 @@ void tst_usage_chart::printsTheWindow()
     const QList<ui::PrintDocument> docs = fx->printer.take();
     QCOMPARE(docs.size(), 1);
     QCOMPARE(docs[0].name, QString("Usage Chart"));
-    const QSize size = chart->grab().size();
+    const QSize size = belowMenuBar(chart).size();
     QCOMPARE(outline(docs[0]),
              (QStringList{"line \"\"", QString("picture %1x%2 below").arg(size.width()).arg(size.height())}));
     trigger(chart, "Close");

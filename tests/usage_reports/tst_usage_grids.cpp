@@ -262,7 +262,7 @@ void tst_usage_grids::userGridShowsTheMonthsAndThePhone()
     QCOMPARE(docs[0].name, QString("User Usage (Data Grid)"));
     QCOMPARE(outline(docs[0]).first(), QString("line \"\""));
     QCOMPARE(docs[0].steps.size(), 2);
-    QCOMPARE(docs[0].steps[1].image.size(), grid->grab().size() * grid->devicePixelRatio());
+    QCOMPARE(docs[0].steps[1].image.size(), belowMenuBar(grid).size());
     trigger(grid, "Close");
     QTRY_VERIFY(!ui::findWindow<UsrUsgDt>());
     QCOMPARE(fx->count("Usage"), 4); // the grid writes nothing
