@@ -19,16 +19,12 @@ namespace {
 
 const QString kYear = QStringLiteral("2025");
 
-expense::Selection allOfYear(int reportType)
+store::ReportSelection allOfYear(store::ReportType reportType)
 {
-    expense::Selection s;
-    s.scopePosition = 0;
-    s.scopeName = QStringLiteral("All");
-    s.scope = {store::phones::ScopeKind::All, QStringLiteral("0"), QStringLiteral("All")};
-    s.period = expense::Year;
-    s.month = QStringLiteral("6");
-    s.year = kYear;
-    s.subject = expense::TypePercent;
+    store::ReportSelection s;
+    s.scope = {store::ScopeKind::All, QStringLiteral("0"), QStringLiteral("All")};
+    s.period = {store::PeriodKind::Year, QStringLiteral("6"), kYear, {}, {}};
+    s.subject = store::Subject::TypePercent;
     s.reportType = reportType;
     return s;
 }
@@ -118,7 +114,7 @@ BENCH_ENTRY(60, bench::Backend::Embedded, "group expense data report, Type %, Al
     return bench::ratioRow(run.paired(
                                [&] {
                                    run.closeWindows();
-                                   w = GrpExpData::openFor(allOfYear(expense::Data));
+                                   w = GrpExpData::openFor(allOfYear(store::ReportType::Data));
                                    w->findChild<QTimer *>(QStringLiteral("Timer1"))->stop();
                                    bench::showAndSettle(w);
                                },
@@ -150,7 +146,7 @@ BENCH_ENTRY(61, bench::Backend::Embedded, "group expense share chart, All, a yea
         run.paired(
             [&] {
                 run.closeWindows();
-                w = ExpnsChrt::openFor(allOfYear(expense::Chart));
+                w = ExpnsChrt::openFor(allOfYear(store::ReportType::Chart));
                 w->findChild<QTimer *>(QStringLiteral("Timer1"))->stop();
                 bench::showAndSettle(w);
             },

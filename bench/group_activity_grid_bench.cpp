@@ -25,8 +25,8 @@
 namespace {
 
 // The bench's last month of usage is June 2026: July 2025 to June 2026 crosses the year.
-const usage_grids::Period kPeriod{QStringLiteral("7"), QStringLiteral("2025"), QStringLiteral("6"),
-                                  QStringLiteral("2026")};
+const store::ReportPeriod kPeriod{store::PeriodKind::Range, QStringLiteral("7"), QStringLiteral("2025"),
+                                  QStringLiteral("6"), QStringLiteral("2026")};
 constexpr int kColumns = 12;
 
 struct Cell
@@ -37,7 +37,7 @@ QList<Cell> periodCells()
 {
     QList<Cell> cells;
     for (int m = 7; m <= 12; ++m)
-        cells << Cell{QString::number(m), kPeriod.startYear};
+        cells << Cell{QString::number(m), kPeriod.year};
     for (int m = 1; m <= 6; ++m)
         cells << Cell{QString::number(m), kPeriod.endYear};
     return cells;
@@ -140,7 +140,7 @@ double floorGrid(bench::Run &run, const Grid &expected)
     Grid got;
     {
         bench::FloorConnection c(run);
-        QVariantList binds{kPeriod.startYear};
+        QVariantList binds{kPeriod.year};
         for (int m = 7; m <= 12; ++m)
             binds << QString::number(m);
         binds << kPeriod.endYear;
@@ -165,7 +165,7 @@ double floorGrid(bench::Run &run, const Grid &expected)
             }
             if (c.text(3).isEmpty()) continue; // a phone without a month of the period
             const int month = c.text(2).toInt();
-            const int k = c.text(3) == kPeriod.startYear ? month - 7 : month + 5;
+            const int k = c.text(3) == kPeriod.year ? month - 7 : month + 5;
             if (taken[k]) continue;
             taken[k] = true;
             got.months[k].last() = c.text(4);
@@ -216,11 +216,10 @@ bench::Row build(bench::Run &run)
 {
     addPools(run);
     const Grid expected = referenceGrid(run.fixture().databaseFile());
-    usage_grids::GroupSelection selection;
-    selection.scope = {store::phones::ScopeKind::All, QStringLiteral("0"), QStringLiteral("All")};
+    store::ReportSelection selection;
+    selection.scope = {store::ScopeKind::All, QStringLiteral("0"), QStringLiteral("All")};
     selection.period = kPeriod;
-    selection.topicText = QStringLiteral("Peak Minutes");
-    selection.topic = usage_grids::Topic::Peak;
+    selection.minutes = store::Topic::Peak;
     return bench::ratioRow(run.paired(
                                [&] {
                                    run.closeWindows();

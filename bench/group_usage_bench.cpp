@@ -157,7 +157,9 @@ double floorAverages(bench::Run &run, const Expected &expected)
 
 namespace {
 
-const usage_reports::GroupUsageSelection kAllOfTheYear = {"0", "0", "All", kYear, "0", "0"};
+const store::ReportSelection kAllOfTheYear = {{store::ScopeKind::All, "0", "All"},
+                                              {store::PeriodKind::Year, "0", kYear, {}, {}},
+                                              store::MinuteType::Peak};
 
 // The figures the report computes, against the reference, with why they differ (empty if not).
 QString compareReport(const usage_reports::GroupUsageReport &r, const Expected &expected)

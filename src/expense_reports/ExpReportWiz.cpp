@@ -47,12 +47,11 @@ void ExpReportWiz::Combo1_Click()
 
 void ExpReportWiz::Command1_Click()
 {
-    expense::Selection s;
-    s.alias = ui->Label5->text();
-    s.phoneId = ui->Label6->text();
+    store::ReportSelection s;
+    s.scope = {store::ScopeKind::User, ui->Label6->text(), ui->Label5->text()};
     expense::wizard::read(listsOf(*ui), s);
     expense::wizard::openReport(
-        s, [](const expense::Selection &sel) { UsrExpnsChrt::openFor(sel); },
-        [](const expense::Selection &sel) { UsrExpData::openFor(sel); });
+        s, [](const store::ReportSelection &sel) { UsrExpnsChrt::openFor(sel); },
+        [](const store::ReportSelection &sel) { UsrExpData::openFor(sel); });
     close();
 }

@@ -3,6 +3,7 @@
 #include "ui_ExpnsChrt.h"
 
 #include "data/database.h"
+#include "expense_reports/expense_figures.h"
 #include "expense_reports/report_failure.h"
 #include "ui_common/busy_cursor.h"
 #include "ui_common/printing.h"
@@ -29,7 +30,7 @@ ExpnsChrt::ExpnsChrt(QWidget *parent) : QMainWindow(parent), ui(std::make_unique
 
 ExpnsChrt::~ExpnsChrt() = default;
 
-ExpnsChrt *ExpnsChrt::openFor(const expense::Selection &selection)
+ExpnsChrt *ExpnsChrt::openFor(const store::ReportSelection &selection)
 {
     if (ExpnsChrt *open = ui::findWindow<ExpnsChrt>()) {
         ui::bringToFront(open);
@@ -38,12 +39,12 @@ ExpnsChrt *ExpnsChrt::openFor(const expense::Selection &selection)
     ExpnsChrt *w = ui::openWindow<ExpnsChrt>();
     w->m_selection = selection;
     w->ui->mnth->setText(expense::shareChartMonth(selection));
-    w->ui->yr->setText(selection.year);
+    w->ui->yr->setText(selection.period.year);
     w->ui->tl->setText(expense::shareChartScopeTitle(selection));
-    w->ui->GroupID->setText(QString::number(selection.scopePosition));
+    w->ui->GroupID->setText(QString::number(int(selection.scope.kind)));
     w->ui->id->setText(selection.scope.id);
     w->ui->MSChart1->setTitle(
-        expense::shareChartTitle(w->ui->mnth->text(), selection.year, w->ui->tl->text()));
+        expense::shareChartTitle(w->ui->mnth->text(), selection.period.year, w->ui->tl->text()));
     ui::bringToFront(w);
     return w;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "expense_reports/expense_figures.h"
+#include "store/report_selection.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -22,7 +22,7 @@ public:
     ~ExpnsChrt() override;
 
     // Takes the selection and loads 5 ms later; an open chart only comes to the front, unchanged.
-    static ExpnsChrt *openFor(const expense::Selection &selection);
+    static ExpnsChrt *openFor(const store::ReportSelection &selection);
 
 private slots:
     void Timer1_Timer();
@@ -32,5 +32,5 @@ private slots:
 private:
     std::unique_ptr<Ui::ExpnsChrt> ui;
     QTimer Timer1;
-    expense::Selection m_selection;
+    store::ReportSelection m_selection;
 };

@@ -4,6 +4,7 @@
 
 #include "data/database.h"
 #include "expense_reports/data_report_view.h"
+#include "expense_reports/expense_figures.h"
 #include "expense_reports/report_failure.h"
 #include "ui_common/busy_cursor.h"
 #include "ui_common/printing.h"
@@ -40,7 +41,7 @@ GrpExpData::GrpExpData(QWidget *parent) : QMainWindow(parent), ui(std::make_uniq
 
 GrpExpData::~GrpExpData() = default;
 
-GrpExpData *GrpExpData::openFor(const expense::Selection &selection)
+GrpExpData *GrpExpData::openFor(const store::ReportSelection &selection)
 {
     if (GrpExpData *open = ui::findWindow<GrpExpData>()) {
         ui::bringToFront(open);
@@ -49,9 +50,9 @@ GrpExpData *GrpExpData::openFor(const expense::Selection &selection)
     GrpExpData *w = ui::openWindow<GrpExpData>();
     w->m_selection = selection;
     w->ui->ID->setText(selection.scope.id);
-    w->ui->GroupFltr->setText(selection.scopeName);
-    w->ui->month->setText(selection.month);
-    w->ui->year->setText(selection.year);
+    w->ui->GroupFltr->setText(store::scopeListText(selection.scope.kind));
+    w->ui->month->setText(selection.period.month);
+    w->ui->year->setText(selection.period.year);
     w->ui->Group->setText(selection.scope.title);
     ui::bringToFront(w);
     return w;
@@ -64,9 +65,9 @@ void GrpExpData::Timer1_Timer()
     try {
         const ui::BusyCursor busy;
         data::Connection c = data::Connection::local();
-        report = expense::loadDataReport(c, m_selection, true);
+        report = expense::loadDataReport(c, m_selection);
     } catch (const data::Error &e) {
-        expense::showReport(viewOf(*ui), expense::emptyDataReport(m_selection, true));
+        expense::showReport(viewOf(*ui), expense::emptyDataReport(m_selection));
         adjustSize();
         expense::ShowReportFailure(e);
         return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "expense_reports/expense_figures.h"
+#include "store/report_selection.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -21,7 +21,7 @@ public:
     ~GrpExpData() override;
 
     // Takes the selection and builds 10 ms later; an open report only comes to the front.
-    static GrpExpData *openFor(const expense::Selection &selection);
+    static GrpExpData *openFor(const store::ReportSelection &selection);
 
 private slots:
     void Timer1_Timer();
@@ -31,5 +31,5 @@ private slots:
 private:
     std::unique_ptr<Ui::GrpExpData> ui;
     QTimer Timer1;
-    expense::Selection m_selection;
+    store::ReportSelection m_selection;
 };

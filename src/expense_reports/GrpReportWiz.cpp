@@ -24,8 +24,10 @@ GrpReportWiz::GrpReportWiz(QWidget *parent) : QWidget(parent), ui(std::make_uniq
         holder->hide();
     }
     ui->Combo6->setEditable(false);
-    ui->Combo6->addItems({QStringLiteral("All"), QStringLiteral("Company"), QStringLiteral("Account")});
-    ui->Combo6->setCurrentIndex(int(store::phones::ScopeKind::Account));
+    for (store::ScopeKind kind :
+         {store::ScopeKind::All, store::ScopeKind::Company, store::ScopeKind::Account})
+        ui->Combo6->addItem(store::scopeListText(kind));
+    ui->Combo6->setCurrentIndex(int(store::ScopeKind::Account));
     expense::wizard::setUp(listsOf(*ui));
 
     connect(ui->Combo1, qOverload<int>(&QComboBox::activated), this, &GrpReportWiz::Combo1_Click);
@@ -52,23 +54,13 @@ void GrpReportWiz::Combo1_Click()
 
 void GrpReportWiz::Command1_Click()
 {
-    expense::Selection s;
-    s.scopePosition = ui->Combo6->currentIndex();
-    s.scopeName = ui->Combo6->currentText();
-    switch (s.scopePosition) {
-    case 0:
-        s.scope = {store::phones::ScopeKind::All, QStringLiteral("0"), QStringLiteral("All")};
-        break;
-    case 1:
-        s.scope = {store::phones::ScopeKind::Company, ui->CoID->text(), ui->Company->text()};
-        break;
-    default:
-        s.scope = {store::phones::ScopeKind::Account, ui->AccID->text(), ui->Account->text()};
-        break;
-    }
+    // The scope is picked only, so its position is one of the three.
+    store::ReportSelection s;
+    s.scope = store::pickedScope(store::ScopeKind(ui->Combo6->currentIndex()), ui->CoID->text(),
+                                 ui->Company->text(), ui->AccID->text(), ui->Account->text());
     expense::wizard::read(listsOf(*ui), s);
     expense::wizard::openReport(
-        s, [](const expense::Selection &sel) { ExpnsChrt::openFor(sel); },
-        [](const expense::Selection &sel) { GrpExpData::openFor(sel); });
+        s, [](const store::ReportSelection &sel) { ExpnsChrt::openFor(sel); },
+        [](const store::ReportSelection &sel) { GrpExpData::openFor(sel); });
     close();
 }

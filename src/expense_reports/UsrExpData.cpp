@@ -4,6 +4,7 @@
 
 #include "data/database.h"
 #include "expense_reports/data_report_view.h"
+#include "expense_reports/expense_figures.h"
 #include "expense_reports/report_failure.h"
 #include "ui_common/busy_cursor.h"
 #include "ui_common/printing.h"
@@ -36,7 +37,7 @@ UsrExpData::UsrExpData(QWidget *parent) : QMainWindow(parent), ui(std::make_uniq
 
 UsrExpData::~UsrExpData() = default;
 
-UsrExpData *UsrExpData::openFor(const expense::Selection &selection)
+UsrExpData *UsrExpData::openFor(const store::ReportSelection &selection)
 {
     if (UsrExpData *open = ui::findWindow<UsrExpData>()) {
         ui::bringToFront(open);
@@ -48,18 +49,18 @@ UsrExpData *UsrExpData::openFor(const expense::Selection &selection)
     return w;
 }
 
-void UsrExpData::build(const expense::Selection &s)
+void UsrExpData::build(const store::ReportSelection &s)
 {
-    ui->Label6->setText(s.phoneId);
-    ui->month->setText(s.month);
-    ui->year->setText(s.year);
+    ui->Label6->setText(s.scope.id);
+    ui->month->setText(s.period.month);
+    ui->year->setText(s.period.year);
     expense::DataReport report;
     try {
         const ui::BusyCursor busy;
         data::Connection c = data::Connection::local();
-        report = expense::loadDataReport(c, s, false);
+        report = expense::loadDataReport(c, s);
     } catch (const data::Error &e) {
-        expense::showReport(viewOf(*this->ui), expense::emptyDataReport(s, false));
+        expense::showReport(viewOf(*this->ui), expense::emptyDataReport(s));
         adjustSize();
         expense::ShowReportFailure(e);
         return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "expense_reports/expense_figures.h"
+#include "store/report_selection.h"
 
 #include <QMainWindow>
 
@@ -21,14 +21,14 @@ public:
 
     // Takes the selection and builds at once, before it is shown; an open report only comes to
     // the front.
-    static UsrExpData *openFor(const expense::Selection &selection);
+    static UsrExpData *openFor(const store::ReportSelection &selection);
 
 private slots:
     void Close_Click();
     void Print_Click();
 
 private:
-    void build(const expense::Selection &selection);
+    void build(const store::ReportSelection &selection);
 
     std::unique_ptr<Ui::UsrExpData> ui;
 };

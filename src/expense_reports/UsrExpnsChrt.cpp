@@ -3,6 +3,7 @@
 #include "ui_UsrExpnsChrt.h"
 
 #include "data/database.h"
+#include "expense_reports/expense_figures.h"
 #include "expense_reports/report_failure.h"
 #include "ui_common/busy_cursor.h"
 #include "ui_common/printing.h"
@@ -26,7 +27,7 @@ UsrExpnsChrt::UsrExpnsChrt(QWidget *parent) : QMainWindow(parent), ui(std::make_
 
 UsrExpnsChrt::~UsrExpnsChrt() = default;
 
-UsrExpnsChrt *UsrExpnsChrt::openFor(const expense::Selection &selection)
+UsrExpnsChrt *UsrExpnsChrt::openFor(const store::ReportSelection &selection)
 {
     if (UsrExpnsChrt *open = ui::findWindow<UsrExpnsChrt>()) {
         ui::bringToFront(open);
@@ -38,17 +39,17 @@ UsrExpnsChrt *UsrExpnsChrt::openFor(const expense::Selection &selection)
     return w;
 }
 
-void UsrExpnsChrt::build(const expense::Selection &s)
+void UsrExpnsChrt::build(const store::ReportSelection &s)
 {
-    ui->year->setText(s.year);
-    ui->month->setText(s.month);
-    ui->PhoneID->setText(s.phoneId);
-    ui->Alias->setText(s.alias);
+    ui->year->setText(s.period.year);
+    ui->month->setText(s.period.month);
+    ui->PhoneID->setText(s.scope.id);
+    ui->Alias->setText(s.scope.title);
     QList<store::costs::Charge> charges;
     try {
         const ui::BusyCursor busy;
         data::Connection c = data::Connection::local();
-        charges = store::costs::ofPhone(c, s.phoneId);
+        charges = store::costs::ofPhone(c, s.scope.id);
     } catch (const data::Error &e) {
         expense::ShowReportFailure(e);
         return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "expense_reports/expense_figures.h"
+#include "store/report_selection.h"
 
 #include <QMainWindow>
 
@@ -20,14 +20,14 @@ public:
     ~UsrExpnsChrt() override;
 
     // Takes the selection and builds the chart at once; an open chart only comes to the front.
-    static UsrExpnsChrt *openFor(const expense::Selection &selection);
+    static UsrExpnsChrt *openFor(const store::ReportSelection &selection);
 
 private slots:
     void Close_Click();
     void Print_Click();
 
 private:
-    void build(const expense::Selection &selection);
+    void build(const store::ReportSelection &selection);
 
     std::unique_ptr<Ui::UsrExpnsChrt> ui;
 };

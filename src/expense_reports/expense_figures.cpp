@@ -3,6 +3,7 @@
 #include "data/database.h"
 #include "data/periods.h"
 #include "data/values.h"
+#include "store/phones.h"
 
 #include <QHash>
 
@@ -70,22 +71,14 @@ int monthNumber(const QString &month)
     return 0;
 }
 
-QString periodText(const Selection &s)
-{
-    if (s.period == Month && !coversWholeYear(s)) return s.month + QLatin1Char('/') + s.year;
-    return s.year;
-}
+using store::PeriodKind;
+using store::ReportSelection;
 
-store::costs::Owner groupOwner(const Selection &s)
+QString periodText(const ReportSelection &s)
 {
-    switch (s.scopePosition) {
-    case 1:
-        return store::costs::Owner::Company;
-    case 2:
-        return store::costs::Owner::Account;
-    default:
-        return store::costs::Owner::None;
-    }
+    if (s.period.kind == PeriodKind::Month && !coversWholeYear(s))
+        return s.period.month + QLatin1Char('/') + s.period.year;
+    return s.period.year;
 }
 
 DataReport blankLayout(const QString &title, bool byType)
@@ -112,9 +105,9 @@ DataReport blankLayout(const QString &title, bool byType)
 
 } // namespace
 
-bool coversWholeYear(const Selection &s)
+bool coversWholeYear(const ReportSelection &s)
 {
-    return s.period == Month && s.month == QLatin1String("0");
+    return s.period.kind == PeriodKind::Month && s.period.month == QLatin1String("0");
 }
 
 QString money(double figure)
@@ -131,15 +124,14 @@ QString percentage(double part, double total)
 
 // The share chart.
 
-QString shareChartMonth(const Selection &s)
+QString shareChartMonth(const ReportSelection &s)
 {
-    return s.period == Month ? s.month : QStringLiteral("0");
+    return s.period.kind == PeriodKind::Month ? s.period.month : QStringLiteral("0");
 }
 
-QString shareChartScopeTitle(const Selection &s)
+QString shareChartScopeTitle(const ReportSelection &s)
 {
-    if (s.scopePosition == 2) return QStringLiteral("Acc. #: ") + s.scope.title;
-    return s.scope.title;
+    return store::shownScopeTitle(s.scope, u"Acc. #: ");
 }
 
 QString shareChartTitle(const QString &mnth, const QString &yr, const QString &title)
@@ -186,36 +178,35 @@ ShareChart shareChart(const QList<SharePhone> &phones, const QList<Charge> &char
     return chart;
 }
 
-ShareChart loadShareChart(data::Connection &c, const Selection &s)
+ShareChart loadShareChart(data::Connection &c, const ReportSelection &s)
 {
     const QString mnth = shareChartMonth(s);
     const QString title = shareChartScopeTitle(s);
+    const QString &year = s.period.year;
     QList<SharePhone> phones;
-    // Only the three scopes of the wizard have phones.
-    if (s.scopePosition < 0 || s.scopePosition > 2) return shareChart(phones, {}, mnth, s.year, title);
-    const auto kind = store::phones::ScopeKind(s.scopePosition);
     for (const store::phones::Scoped &p :
-         store::phones::inScope(c, kind, s.scope.id, store::phones::ScopeOrder::AsStored))
+         store::phones::inScope(c, s.scope.kind, s.scope.id, store::phones::ScopeOrder::AsStored))
         phones << SharePhone{p.phoneId, p.row.alias};
     const QList<Charge> charges =
-        store::costs::ofScopeMaybeInYear(c, kind, s.scope.id, data::LeadingNumber(s.year));
-    return shareChart(phones, charges, mnth, s.year, title);
+        store::costs::ofScopeMaybeInYear(c, s.scope.kind, s.scope.id, data::LeadingNumber(year));
+    return shareChart(phones, charges, mnth, year, title);
 }
 
 // The user chart.
 
-UserChart userChart(const QList<Charge> &charges, const Selection &s)
+UserChart userChart(const QList<Charge> &charges, const ReportSelection &s)
 {
+    const QString &alias = s.scope.title;
+    const QString &year = s.period.year;
     UserChart chart;
-    if (s.subject != Monthly) {
-        const bool oneMonth = s.period == Month && !coversWholeYear(s);
-        if (s.period == Month || s.period == Year)
-            chart.title = s.alias + QStringLiteral(" Expense Breakdown For ") +
-                          (oneMonth ? s.month + QLatin1Char('/') + s.year : s.year);
+    if (s.subject != store::Subject::Monthly) {
+        const bool oneMonth = s.period.kind == PeriodKind::Month && !coversWholeYear(s);
+        if (s.period.kind == PeriodKind::Month || s.period.kind == PeriodKind::Year)
+            chart.title = alias + QStringLiteral(" Expense Breakdown For ") + periodText(s);
         for (const TypeName &t : fiveTypes()) {
             double sum = 0;
             for (const Charge &c : charges)
-                if (c.year == s.year && c.type == t.stored && (!oneMonth || c.month == s.month) &&
+                if (c.year == year && c.type == t.stored && (!oneMonth || c.month == s.period.month) &&
                     hasAmount(c))
                     sum = addAmount(sum, c.amount);
             const QString text = data::NumberText(sum);
@@ -223,11 +214,11 @@ UserChart userChart(const QList<Charge> &charges, const Selection &s)
         }
         return chart;
     }
-    chart.title = s.alias + QStringLiteral(" Expenses By Month For ") + s.year;
+    chart.title = alias + QStringLiteral(" Expenses By Month For ") + year;
     for (int m = 1; m <= 12; ++m) {
         double sum = 0;
         for (const Charge &c : charges)
-            if (c.year == s.year && monthNumber(c.month) == m && typeIndex(c.type) >= 0 && hasAmount(c))
+            if (c.year == year && monthNumber(c.month) == m && typeIndex(c.type) >= 0 && hasAmount(c))
                 sum = addAmount(sum, c.amount);
         chart.columns << ChartColumn{data::NumberText(sum),
                                      data::ExpenseChartMonthLabels().at(m - 1) + QStringLiteral("($") +
@@ -238,10 +229,11 @@ UserChart userChart(const QList<Charge> &charges, const Selection &s)
 
 // The data reports.
 
-QString dataReportTitle(const Selection &s, bool group)
+QString dataReportTitle(const ReportSelection &s)
 {
-    if (group) return periodText(s) + QStringLiteral(" Expense Report For ") + s.scope.title;
-    return s.alias + QStringLiteral(" Expense Report : ") + periodText(s);
+    if (s.scope.kind == store::ScopeKind::User)
+        return s.scope.title + QStringLiteral(" Expense Report : ") + periodText(s);
+    return periodText(s) + QStringLiteral(" Expense Report For ") + s.scope.title;
 }
 
 DataReport typeReport(const QString &title, const QList<Charge> &charges)
@@ -277,20 +269,21 @@ DataReport monthlyReport(const QString &title, const QList<Charge> &charges)
     return r;
 }
 
-DataReport emptyDataReport(const Selection &s, bool group)
+DataReport emptyDataReport(const ReportSelection &s)
 {
-    return blankLayout(dataReportTitle(s, group), s.subject != Monthly);
+    return blankLayout(dataReportTitle(s), s.subject != store::Subject::Monthly);
 }
 
-DataReport loadDataReport(data::Connection &c, const Selection &s, bool group)
+DataReport loadDataReport(data::Connection &c, const ReportSelection &s)
 {
-    const store::costs::Owner owner = group ? groupOwner(s) : store::costs::Owner::Phone;
-    const QString id = group ? s.scope.id : s.phoneId;
-    const QString title = dataReportTitle(s, group);
-    if (s.subject == Monthly) return monthlyReport(title, store::costs::ofTypesInYear(c, owner, id, s.year));
-    const std::optional<QString> month =
-        s.period == Month && !coversWholeYear(s) ? std::optional<QString>(s.month) : std::nullopt;
-    return typeReport(title, store::costs::ofTypesInPeriod(c, owner, id, s.year, month));
+    const QString &year = s.period.year;
+    const QString title = dataReportTitle(s);
+    if (s.subject == store::Subject::Monthly)
+        return monthlyReport(title, store::costs::ofTypesInYear(c, s.scope.kind, s.scope.id, year));
+    const std::optional<QString> month = s.period.kind == PeriodKind::Month && !coversWholeYear(s)
+                                             ? std::optional<QString>(s.period.month)
+                                             : std::nullopt;
+    return typeReport(title, store::costs::ofTypesInPeriod(c, s.scope.kind, s.scope.id, year, month));
 }
 
 } // namespace expense

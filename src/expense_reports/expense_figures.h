@@ -1,7 +1,7 @@
 #pragma once
 
 #include "store/costs.h"
-#include "store/phones.h"
+#include "store/report_selection.h"
 
 #include <QList>
 #include <QString>
@@ -13,35 +13,13 @@ namespace data {
 class Connection;
 }
 
-// The figures of the expense reports: what the wizards hand over, and the sums, shares, labels
-// and titles of the share chart, the user chart and the two data reports.
+// The figures of the expense reports: the sums, shares, labels and titles of the share chart, the
+// user chart and the two data reports, from the selection a wizard's "Build" hands over (a group
+// scope or one user, a month or a year, the subject).
 namespace expense {
 
-// The positions of the wizards' lists; a typed text picks none (-1).
-enum Period { Month = 0, Year = 1 };
-enum Subject { Monthly = 0, TypePercent = 1 };
-enum ReportType { Chart = 0, Data = 1 };
-
-// What a wizard's "Build" hands to the report it opens.
-struct Selection
-{
-    // Group reports: the scope picked (position -1 when typed: no scope).
-    int scopePosition = -1;
-    QString scopeName;
-    store::phones::ReportScope scope;
-    // User reports: the one phone.
-    QString phoneId;
-    QString alias;
-
-    int period = -1;
-    QString month;
-    QString year;
-    int subject = -1;
-    int reportType = -1;
-};
-
 // A month report whose month is "0" covers the whole year.
-bool coversWholeYear(const Selection &s);
+bool coversWholeYear(const store::ReportSelection &s);
 
 // The group expense share chart: one column per phone of the scope.
 struct ShareColumn
@@ -65,10 +43,10 @@ QString shareChartTitle(const QString &mnth, const QString &yr, const QString &t
 ShareChart shareChart(const QList<SharePhone> &phones, const QList<store::costs::Charge> &charges,
                       const QString &mnth, const QString &yr, const QString &title);
 // The chart's month text: "0" unless the period is a month.
-QString shareChartMonth(const Selection &s);
+QString shareChartMonth(const store::ReportSelection &s);
 // The scope title the share chart shows ("Acc. #: " before an account's number).
-QString shareChartScopeTitle(const Selection &s);
-ShareChart loadShareChart(data::Connection &c, const Selection &s);
+QString shareChartScopeTitle(const store::ReportSelection &s);
+ShareChart loadShareChart(data::Connection &c, const store::ReportSelection &s);
 
 // The user expense chart: five type columns or twelve month columns.
 struct ChartColumn
@@ -81,7 +59,7 @@ struct UserChart
     std::optional<QString> title; // none: the chart keeps its own
     QList<ChartColumn> columns;
 };
-UserChart userChart(const QList<store::costs::Charge> &charges, const Selection &s);
+UserChart userChart(const QList<store::costs::Charge> &charges, const store::ReportSelection &s);
 
 // The expense data reports: a title and six columns, each a head and its rows.
 struct DataColumn
@@ -96,13 +74,14 @@ struct DataReport
     bool byType = true; // "Type %": amount column widened, columns 3, 5 and 6 hidden
     QList<DataColumn> columns;
 };
-QString dataReportTitle(const Selection &s, bool group);
+// The group report's title for a group scope, the user report's for a user.
+QString dataReportTitle(const store::ReportSelection &s);
 DataReport typeReport(const QString &title, const QList<store::costs::Charge> &charges);
 DataReport monthlyReport(const QString &title, const QList<store::costs::Charge> &charges);
 // Reads the rows the selection's layout needs and shapes them.
-DataReport loadDataReport(data::Connection &c, const Selection &s, bool group);
+DataReport loadDataReport(data::Connection &c, const store::ReportSelection &s);
 // The report shown when its rows cannot be read: the title and the layout's heads and row names.
-DataReport emptyDataReport(const Selection &s, bool group);
+DataReport emptyDataReport(const store::ReportSelection &s);
 
 // "$" and a figure; -0 shows as 0.
 QString money(double figure);

@@ -15,10 +15,10 @@ void setUp(const Lists &l)
     l.period->addItems({QStringLiteral("Month"), QStringLiteral("Year")});
     l.subject->addItems({QStringLiteral("Monthly"), QStringLiteral("Type %")});
     l.reportType->addItems({QStringLiteral("Chart"), QStringLiteral("Data")});
-    l.period->setCurrentIndex(Month);
+    l.period->setCurrentIndex(int(store::PeriodKind::Month));
     applyPeriod(l);
-    l.subject->setCurrentIndex(TypePercent);
-    l.reportType->setCurrentIndex(Chart);
+    l.subject->setCurrentIndex(int(store::Subject::TypePercent));
+    l.reportType->setCurrentIndex(int(store::ReportType::Chart));
 
     ui::keepTypingAsTyped(l.month);
     ui::keepTypingAsTyped(l.year);
@@ -28,30 +28,30 @@ void setUp(const Lists &l)
 
 void applyPeriod(const Lists &l)
 {
-    if (l.period->currentIndex() == Year) {
+    if (l.period->currentIndex() == int(store::PeriodKind::Year)) {
         l.month->setEnabled(false);
         l.subject->setEnabled(true);
         return;
     }
-    l.subject->setCurrentIndex(TypePercent);
+    l.subject->setCurrentIndex(int(store::Subject::TypePercent));
     l.subject->setEnabled(false);
     l.month->setEnabled(true);
 }
 
-void read(const Lists &l, Selection &s)
+void read(const Lists &l, store::ReportSelection &s)
 {
-    s.period = l.period->currentIndex();
-    s.month = l.month->currentText();
-    s.year = l.year->currentText();
-    s.subject = l.subject->currentIndex();
-    s.reportType = l.reportType->currentIndex();
+    // Period, subject and report type are picked only, so each position is one of their items.
+    s.period.kind = store::PeriodKind(l.period->currentIndex());
+    s.period.month = l.month->currentText();
+    s.period.year = l.year->currentText();
+    s.subject = store::Subject(l.subject->currentIndex());
+    s.reportType = store::ReportType(l.reportType->currentIndex());
 }
 
-void openReport(const Selection &s, void (*chart)(const Selection &), void (*data)(const Selection &))
+void openReport(const store::ReportSelection &s, Opener chart, Opener data)
 {
-    if (s.subject != Monthly && s.subject != TypePercent) return;
-    if (s.reportType == Chart) chart(s);
-    if (s.reportType == Data) data(s);
+    if (s.reportType == store::ReportType::Chart) chart(s);
+    if (s.reportType == store::ReportType::Data) data(s);
 }
 
 } // namespace expense::wizard

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "expense_reports/expense_figures.h"
+#include "store/report_selection.h"
 
 class QComboBox;
 
@@ -24,9 +24,9 @@ void setUp(const Lists &lists);
 // Run when an item of the period list is picked.
 void applyPeriod(const Lists &lists);
 // The period, month, year, subject and report type as the lists show them.
-void read(const Lists &lists, Selection &into);
-// Opens the report window the subject and report type ask for (none for a subject or report type
-// without a position); the chart or data report as given.
-void openReport(const Selection &s, void (*chart)(const Selection &), void (*data)(const Selection &));
+void read(const Lists &lists, store::ReportSelection &into);
+// Opens the report window the report type asks for: the chart or data report as given.
+using Opener = void (*)(const store::ReportSelection &);
+void openReport(const store::ReportSelection &s, Opener chart, Opener data);
 
 } // namespace expense::wizard

@@ -107,7 +107,7 @@ void Expense::Timer1_Timer()
         ui::ShowFailure(e, QStringLiteral("The Expenses Of This User Could Not Be Read..."));
     }
     for (const store::costs::LedgerLine &l : m_lines) {
-        ui->List1->addItem(monthly::ledgerLineText(l));
+        ui->List1->addItem(store::costs::ledgerLineText(l));
         ui->List2->addItem(l.costid);
     }
     ui->Label2->setText(monthly::monthlyAverageText(m_lines, data::clock::today()));

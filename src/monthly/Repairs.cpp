@@ -195,9 +195,11 @@ void Repairs::showDetails(const QListWidget *lines, const QList<store::problems:
             ui::ShowMessage(QString::fromLatin1(IssueGoneText));
             return;
         }
-        ui::ShowMessage(past ? monthly::RepairDetailsText(*row, monthly::DetailsEnding::Fixed,
-                                                          store::costs::amountOf(c, row->costid))
-                             : monthly::RepairDetailsText(*row, monthly::DetailsEnding::Current));
+        using store::problems::DetailsEnding;
+        using store::problems::RepairDetailsText;
+        ui::ShowMessage(
+            past ? RepairDetailsText(*row, DetailsEnding::Fixed, store::costs::amountOf(c, row->costid))
+                 : RepairDetailsText(*row, DetailsEnding::Current));
     } catch (const data::Error &e) {
         ui::ShowFailure(e, QString::fromLatin1(DatabaseFailedText));
     }

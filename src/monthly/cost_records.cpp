@@ -20,25 +20,11 @@ void deleteCharge(const QString &costId)
     store::costs::remove(c, costId);
 }
 
-double yearTotal(const QList<store::costs::LedgerLine> &lines, int year)
-{
-    double total = 0;
-    for (const store::costs::LedgerLine &l : lines)
-        if (data::LeadingNumber(l.year) == year) total += data::LeadingNumber(l.amount);
-    return total;
-}
-
 QString monthlyAverageText(const QList<store::costs::LedgerLine> &lines, const QDate &today)
 {
-    const double figure = data::NearestEven(yearTotal(lines, today.year()) / today.month(), 2);
+    const double figure = data::NearestEven(store::costs::yearTotal(lines, today.year()) / today.month(), 2);
     return QLatin1Char('$') + data::NumberText(figure) + QStringLiteral(" For ") +
            QString::number(today.year());
-}
-
-QString ledgerLineText(const store::costs::LedgerLine &l)
-{
-    const QString gap = QStringLiteral("    ");
-    return l.month + QLatin1Char('/') + l.year + gap + l.type + gap + l.amount;
 }
 
 QString chargeDetailsText(const store::costs::Row &row)

@@ -8,33 +8,9 @@
 
 namespace monthly {
 
-namespace {
-const QString CR = QStringLiteral("\r");
-} // namespace
-
 QString ProblemListLine(const store::problems::Row &row)
 {
     return row.month + QLatin1Char('/') + row.year + QStringLiteral(" - ") + row.description;
-}
-
-QString RepairDetailsText(const store::problems::Row &row, DetailsEnding ending,
-                          const std::optional<QString> &costAmount)
-{
-    QString text = QStringLiteral("Date: ") + row.month + QLatin1Char('/') + row.year + CR + CR +
-                   QStringLiteral("Descr.: ") + row.description + CR + CR;
-    switch (ending) {
-    case DetailsEnding::Fixed:
-        // The expense ledger can delete the "Repair" row; the fix stays readable without it.
-        text += QStringLiteral("Fix: ") + row.fix + CR + QStringLiteral("Cost: ") +
-                (costAmount ? QStringLiteral("$") + *costAmount : store::NA);
-        break;
-    case DetailsEnding::Current:
-        break;
-    case DetailsEnding::NotYetRepaired:
-        text += QStringLiteral("Fix: Problem Not Yet Repaired.");
-        break;
-    }
-    return text;
 }
 
 StoreOutcome AddProblem(const store::problems::NewProblem &p)

@@ -6,24 +6,13 @@
 
 #include <optional>
 
-// The repair log of one phone: its user actions and what it shows. The user summary shares the
-// detail text. A failure of the working database throws data::Error. The report to the dealer is
-// problem_report_records.
+// The repair log of one phone: its user actions and what it shows. The detail text of an issue,
+// which the user summary shows as well, is store::problems::RepairDetailsText. A failure of the
+// working database throws data::Error. The report to the dealer is problem_report_records.
 namespace monthly {
 
 // A line of the repair log's lists: "month/year - description", each as stored.
 QString ProblemListLine(const store::problems::Row &row);
-
-// How the detail text of an issue ends.
-enum class DetailsEnding {
-    Fixed,          // "Fix: ..." and "Cost: $..." ("Cost: NA" when the cost row is gone)
-    Current,        // nothing after the description
-    NotYetRepaired, // "Fix: Problem Not Yet Repaired."
-};
-// The detail text of one issue; lines are separated by a lone carriage return. costAmount is used
-// by the Fixed ending only.
-QString RepairDetailsText(const store::problems::Row &row, DetailsEnding ending,
-                          const std::optional<QString> &costAmount = std::nullopt);
 
 enum class StoreOutcome { Stored, PhoneGone, IssueGone };
 

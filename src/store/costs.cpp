@@ -1,6 +1,7 @@
 #include "store/costs.h"
 
 #include "data/database.h"
+#include "data/values.h"
 #include "store/phones.h"
 
 namespace store::costs {
@@ -58,6 +59,20 @@ QList<LedgerLine> forPhone(data::Connection &c, const QString &phoneId)
     return lines;
 }
 
+QString ledgerLineText(const LedgerLine &l)
+{
+    const QString gap = QStringLiteral("    ");
+    return l.month + QLatin1Char('/') + l.year + gap + l.type + gap + l.amount;
+}
+
+double yearTotal(const QList<LedgerLine> &lines, int year)
+{
+    double total = 0;
+    for (const LedgerLine &l : lines)
+        if (data::LeadingNumber(l.year) == year) total += data::LeadingNumber(l.amount);
+    return total;
+}
+
 void remove(data::Connection &c, const QString &costId)
 {
     c.exec(QStringLiteral("DELETE FROM Cost WHERE costid = ?"), {data::key(costId)});
@@ -91,14 +106,15 @@ const char *const PlainYear =
     "SUBSTR(year, 2, 1) BETWEEN '0' AND '9' AND SUBSTR(year, 3, 1) BETWEEN '0' AND '9' "
     "AND SUBSTR(year, 4, 1) BETWEEN '0' AND '9')";
 
-QString ownerCondition(Owner owner, QVariantList &binds, const QString &id)
+// The charges booked to the scope: the row's own companyid, accountid or phoneid.
+QString ownerCondition(ScopeKind kind, QVariantList &binds, const QString &id)
 {
-    if (owner == Owner::None) return QString();
+    if (kind == ScopeKind::All) return QString();
     binds << id;
-    switch (owner) {
-    case Owner::Company:
+    switch (kind) {
+    case ScopeKind::Company:
         return QStringLiteral(" AND companyid = ?");
-    case Owner::Account:
+    case ScopeKind::Account:
         return QStringLiteral(" AND accountid = ?");
     default:
         return QStringLiteral(" AND phoneid = ?");
@@ -120,7 +136,7 @@ QList<Charge> ofPhone(data::Connection &c, const QString &phoneId)
     return charges(q);
 }
 
-QList<Charge> ofScopeMaybeInYear(data::Connection &c, phones::ScopeKind kind, const QString &id, double year)
+QList<Charge> ofScopeMaybeInYear(data::Connection &c, ScopeKind kind, const QString &id, double year)
 {
     // A plain four-digit year reads as its own number, so of those only the text of `year` can
     // match; any other year (" 2026", "02026", "2.026e3") only the caller's reading places. A
@@ -132,19 +148,15 @@ QList<Charge> ofScopeMaybeInYear(data::Connection &c, phones::ScopeKind kind, co
         sql += QStringLiteral(" AND (year = ? OR year IS NULL OR NOT %1)").arg(QLatin1String(PlainYear));
         binds << QString::number(qint64(year));
     }
-    if (kind != phones::ScopeKind::All) {
-        sql += kind == phones::ScopeKind::Company
-                   ? QStringLiteral(
-                         " AND phoneid IN (SELECT CAST(phoneid AS TEXT) FROM Phone WHERE companyid = ?)")
-                   : QStringLiteral(
-                         " AND phoneid IN (SELECT CAST(phoneid AS TEXT) FROM Phone WHERE accountid = ?)");
-        binds << id;
+    if (const std::optional<phones::Selection> phones = phones::Selection::ofScope(kind, id)) {
+        sql += QStringLiteral(" AND ") + phones->refersTo();
+        binds << phones->bind();
     }
     QSqlQuery q = c.exec(sql, binds);
     return charges(q);
 }
 
-QList<Charge> ofTypesInPeriod(data::Connection &c, Owner owner, const QString &id, const QString &year,
+QList<Charge> ofTypesInPeriod(data::Connection &c, ScopeKind kind, const QString &id, const QString &year,
                               const std::optional<QString> &month)
 {
     QVariantList binds{year};
@@ -153,17 +165,17 @@ QList<Charge> ofTypesInPeriod(data::Connection &c, Owner owner, const QString &i
         sql += QStringLiteral(" AND month = ?");
         binds << *month;
     }
-    sql += ownerCondition(owner, binds, id);
+    sql += ownerCondition(kind, binds, id);
     sql += ofFiveTypes(binds) + QStringLiteral(" ORDER BY type");
     QSqlQuery q = c.exec(sql, binds);
     return charges(q);
 }
 
-QList<Charge> ofTypesInYear(data::Connection &c, Owner owner, const QString &id, const QString &year)
+QList<Charge> ofTypesInYear(data::Connection &c, ScopeKind kind, const QString &id, const QString &year)
 {
     QVariantList binds{year};
     QString sql = QStringLiteral("SELECT %1 FROM Cost WHERE year = ?").arg(QLatin1String(ChargeColumns));
-    sql += ownerCondition(owner, binds, id);
+    sql += ownerCondition(kind, binds, id);
     sql += ofFiveTypes(binds) + QStringLiteral(" ORDER BY month DESC");
     QSqlQuery q = c.exec(sql, binds);
     return charges(q);

@@ -9,10 +9,12 @@
 namespace data {
 class Connection;
 }
-namespace store::phones {
-class Selection;
+namespace store {
 enum class ScopeKind;
-} // namespace store::phones
+namespace phones {
+class Selection;
+}
+} // namespace store
 
 // Table Cost: every charge booked to a phone (monthly service, ledger expenses and credits,
 // repairs, accessory orders). Amounts are stored in AmountText's form, credits as negatives.
@@ -54,6 +56,12 @@ struct LedgerLine
     QString costid, month, year, type, amount;
 };
 QList<LedgerLine> forPhone(data::Connection &c, const QString &phoneId);
+// A line as the ledger and the user summary list it: "month/year", the type and the amount, four
+// blanks apart, each as stored.
+QString ledgerLineText(const LedgerLine &line);
+// The amounts of the lines whose year reads as `year`, summed; a line without an amount adds
+// nothing. The ledger and the user summary count this year's charges with it.
+double yearTotal(const QList<LedgerLine> &lines, int year);
 
 void remove(data::Connection &c, const QString &costId);
 // Deletes the rows of the selected phones.
@@ -71,13 +79,12 @@ QList<Charge> ofPhone(data::Connection &c, const QString &phoneId);
 // year is that figure's four-digit text, and every row whose year is not a plain four-digit text,
 // which only the caller's own reading can place (every charge of the scope when the figure is no
 // four-digit year).
-QList<Charge> ofScopeMaybeInYear(data::Connection &c, phones::ScopeKind kind, const QString &id, double year);
+QList<Charge> ofScopeMaybeInYear(data::Connection &c, ScopeKind kind, const QString &id, double year);
 // The charges of one of the five types of one year (and month, when given), compared as text,
-// whose own companyid, accountid or phoneid is `id` (every charge for None).
-enum class Owner { None, Company, Account, Phone };
-QList<Charge> ofTypesInPeriod(data::Connection &c, Owner owner, const QString &id, const QString &year,
+// whose own companyid, accountid or phoneid (a user's scope) is `id`; every charge for All.
+QList<Charge> ofTypesInPeriod(data::Connection &c, ScopeKind kind, const QString &id, const QString &year,
                               const std::optional<QString> &month);
 // The same charges of a whole year, latest month first (as text).
-QList<Charge> ofTypesInYear(data::Connection &c, Owner owner, const QString &id, const QString &year);
+QList<Charge> ofTypesInYear(data::Connection &c, ScopeKind kind, const QString &id, const QString &year);
 
 } // namespace store::costs

@@ -105,6 +105,21 @@ Selection Selection::ofGroup(const QString &groupid)
     return Selection("groupid", groupid);
 }
 
+std::optional<Selection> Selection::ofScope(ScopeKind kind, const QString &id)
+{
+    switch (kind) {
+    case ScopeKind::Company:
+        return ofCompany(id);
+    case ScopeKind::Account:
+        return ofAccount(id);
+    case ScopeKind::User:
+        return ofPhone(id);
+    case ScopeKind::All:
+        break;
+    }
+    return std::nullopt;
+}
+
 QString Selection::where() const
 {
     if (!m_column) return QStringLiteral("CAST(phoneid AS TEXT) = ?");
@@ -200,13 +215,23 @@ bool isPercentBasis(const QString &allotment)
     return !isUnlimited(allotment) && data::LeadingNumber(allotment) != 0;
 }
 
+namespace {
+
+void scopeCondition(ScopeKind kind, const QString &id, QString &where, QVariantList &binds)
+{
+    if (const std::optional<Selection> phones = Selection::ofScope(kind, id)) {
+        where = QStringLiteral(" WHERE ") + phones->where();
+        binds << phones->bind();
+    }
+}
+
+} // namespace
+
 QList<Scoped> inScope(data::Connection &c, ScopeKind kind, const QString &id, ScopeOrder order)
 {
     QString where;
     QVariantList binds;
-    if (kind == ScopeKind::Company) where = QStringLiteral(" WHERE companyid = ?");
-    if (kind == ScopeKind::Account) where = QStringLiteral(" WHERE accountid = ?");
-    if (kind != ScopeKind::All) binds << id;
+    scopeCondition(kind, id, where, binds);
     QString orderBy = QStringLiteral(" ORDER BY phoneid");
     if (order == ScopeOrder::ByPlace)
         orderBy = kind == ScopeKind::All
@@ -221,9 +246,7 @@ QList<Planned> plannedInScope(data::Connection &c, ScopeKind kind, const QString
 {
     QString where;
     QVariantList binds;
-    if (kind == ScopeKind::Company) where = QStringLiteral(" WHERE companyid = ?");
-    if (kind == ScopeKind::Account) where = QStringLiteral(" WHERE accountid = ?");
-    if (kind != ScopeKind::All) binds << id;
+    scopeCondition(kind, id, where, binds);
     QSqlQuery q = c.exec(QStringLiteral("SELECT phoneid, alias, pkmins, groupid FROM Phone") + where +
                              QStringLiteral(" ORDER BY phoneid"),
                          binds);

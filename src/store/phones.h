@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/report_selection.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -74,6 +76,8 @@ public:
     static Selection ofAccount(const QString &accountId);
     // Every phone carrying a group number (compared as text), in every company.
     static Selection ofGroup(const QString &groupid);
+    // The phones of a report's scope: one user, a company's or an account's; none for All.
+    static std::optional<Selection> ofScope(ScopeKind kind, const QString &id);
     // The condition on a referring table's phoneid column; it takes bind() as its one value.
     QString refersTo() const;
     // The condition on Phone itself.
@@ -129,17 +133,6 @@ inline const QString Unlimited = QStringLiteral("U");
 bool isUnlimited(const QString &allotment);
 bool isPercentBasis(const QString &allotment);
 
-// The scopes the reports offer, at their positions in the wizards' scope lists.
-enum class ScopeKind { All = 0, Company = 1, Account = 2 };
-// A report's scope: its kind, its id ("0" for All, else the company's or the account's key, as
-// text) and the title the report shows for it.
-struct ReportScope
-{
-    ScopeKind kind = ScopeKind::Account;
-    QString id;
-    QString title;
-};
-
 struct Scoped
 {
     QString phoneId;
@@ -149,7 +142,8 @@ enum class ScopeOrder {
     AsStored, // the order the database returns them: insertion order
     ByPlace,  // All: companyid, accountid, groupid, subphoneid; else groupid, subphoneid (as text)
 };
-// The phones of a scope: every phone, or those whose companyid or accountid is the id (text).
+// The phones of a scope: every phone, or those whose companyid or accountid is the id (text), or
+// the one user's.
 QList<Scoped> inScope(data::Connection &c, ScopeKind kind, const QString &id, ScopeOrder order);
 // What a usage report lists of each phone of a scope, as stored, in the order stored.
 struct Planned

@@ -95,4 +95,24 @@ void removeFor(data::Connection &c, const phones::Selection &phones)
     c.exec(QStringLiteral("DELETE FROM Problem WHERE ") + phones.refersTo(), {phones.bind()});
 }
 
+QString RepairDetailsText(const Row &row, DetailsEnding ending, const std::optional<QString> &costAmount)
+{
+    const QString CR = QStringLiteral("\r");
+    QString text = QStringLiteral("Date: ") + row.month + QLatin1Char('/') + row.year + CR + CR +
+                   QStringLiteral("Descr.: ") + row.description + CR + CR;
+    switch (ending) {
+    case DetailsEnding::Fixed:
+        // The expense ledger can delete the "Repair" row; the fix stays readable without it.
+        text += QStringLiteral("Fix: ") + row.fix + CR + QStringLiteral("Cost: ") +
+                (costAmount ? QStringLiteral("$") + *costAmount : NA);
+        break;
+    case DetailsEnding::Current:
+        break;
+    case DetailsEnding::NotYetRepaired:
+        text += QStringLiteral("Fix: Problem Not Yet Repaired.");
+        break;
+    }
+    return text;
+}
+
 } // namespace store::problems

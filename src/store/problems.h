@@ -49,4 +49,15 @@ void remove(data::Connection &c, const QString &repairId);
 // Deletes the rows of the selected phones.
 void removeFor(data::Connection &c, const phones::Selection &phones);
 
+// How the detail text of a problem ends.
+enum class DetailsEnding {
+    Fixed,          // "Fix: ..." and "Cost: $..." ("Cost: NA" when the cost row is gone)
+    Current,        // nothing after the description
+    NotYetRepaired, // "Fix: Problem Not Yet Repaired."
+};
+// The detail text of one problem, as the repair log and the user summary show it; lines are
+// separated by a lone carriage return. costAmount is used by the Fixed ending only.
+QString RepairDetailsText(const Row &row, DetailsEnding ending,
+                          const std::optional<QString> &costAmount = std::nullopt);
+
 } // namespace store::problems

@@ -43,11 +43,13 @@ void forEachPeak(data::Connection &c, const phones::Selection &phones,
         take(q.value(0).toString(), q.value(1).toString());
 }
 
-void forEachInPeriod(data::Connection &c, const std::optional<phones::Selection> &phones, Minutes column,
+void forEachInPeriod(data::Connection &c, const std::optional<phones::Selection> &phones, MinuteType column,
                      const QString &year, const std::optional<QString> &month,
                      const std::function<void(const QString &, const QString &, const QString &)> &take)
 {
-    const char *name = column == Minutes::Peak ? "peak" : column == Minutes::Offpeak ? "offpeak" : "m2m";
+    const char *name = column == MinuteType::Peak      ? "peak"
+                       : column == MinuteType::OffPeak ? "offpeak"
+                                                       : "m2m";
     QString sql =
         QStringLiteral("SELECT phoneid, month, %1 FROM Usage WHERE year = ?").arg(QLatin1String(name));
     QVariantList binds = {year};

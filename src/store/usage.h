@@ -10,9 +10,12 @@
 namespace data {
 class Connection;
 }
-namespace store::phones {
+namespace store {
+enum class MinuteType;
+namespace phones {
 class Selection;
 }
+} // namespace store
 
 // Table Usage: the minutes a phone used in a month (as entered), with the key of that month's
 // "Service" cost row.
@@ -38,14 +41,12 @@ QList<Row> forPhoneByYear(data::Connection &c, const QString &phoneId);
 void forEachPeak(data::Connection &c, const phones::Selection &phones,
                  const std::function<void(const QString &phoneid, const QString &peak)> &take);
 
-// The minutes columns, as the reports pick one.
-enum class Minutes { Peak, Offpeak, M2m };
-// One column of every row of a year, or of one month of it (all compared as text), for the
-// selected phones or, without a selection, for every phone; handed over row by row in the order
-// the rows were stored.
+// One minutes column (peak, offpeak or m2m) of every row of a year, or of one month of it (all compared as
+// text), for the selected phones or, without a selection, for every phone; handed over row by row in the
+// order the rows were stored.
 void forEachInPeriod(
-    data::Connection &c, const std::optional<phones::Selection> &phones, Minutes column, const QString &year,
-    const std::optional<QString> &month,
+    data::Connection &c, const std::optional<phones::Selection> &phones, MinuteType column,
+    const QString &year, const std::optional<QString> &month,
     const std::function<void(const QString &phoneid, const QString &month, const QString &minutes)> &take);
 // Every year text stored, once each, ascending as text.
 QStringList storedYears(data::Connection &c);

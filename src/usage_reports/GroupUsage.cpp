@@ -31,18 +31,18 @@ GroupUsage::GroupUsage(QWidget *parent) : QMainWindow(parent), ui(std::make_uniq
 
 GroupUsage::~GroupUsage() = default;
 
-GroupUsage *GroupUsage::openFor(const usage_reports::GroupUsageSelection &s)
+GroupUsage *GroupUsage::openFor(const store::ReportSelection &s)
 {
     const bool open = ui::findWindow<GroupUsage>() != nullptr;
     GroupUsage *w = ui::openWindow<GroupUsage>();
     if (!open) {
         w->m_selection = s;
-        w->ui->Grp->setText(s.Grp);
-        w->ui->id->setText(s.id);
-        w->ui->tl->setText(s.tl);
-        w->ui->year->setText(s.year);
-        w->ui->month->setText(s.month);
-        w->ui->Tpe->setText(s.Tpe);
+        w->ui->Grp->setText(QString::number(int(s.scope.kind)));
+        w->ui->id->setText(s.scope.id);
+        w->ui->tl->setText(usage_reports::GroupUsageScopeTitle(s));
+        w->ui->year->setText(s.period.year);
+        w->ui->month->setText(usage_reports::GroupUsageMonth(s));
+        w->ui->Tpe->setText(QString::number(int(s.minutes)));
     }
     ui::bringToFront(w);
     ui::setOuterSizeTwips(w, 8475, 8850);

@@ -23,7 +23,7 @@ public:
 
     // A new window takes the selection and loads 10 ms later; an open one keeps the selection
     // and figures it opened with. Either is shown at its outer size.
-    static GroupUsage *openFor(const usage_reports::GroupUsageSelection &selection);
+    static GroupUsage *openFor(const store::ReportSelection &selection);
 
 private slots:
     void Timer1_Timer();
@@ -35,5 +35,5 @@ private:
 
     std::unique_ptr<Ui::GroupUsage> ui;
     QTimer Timer1;
-    usage_reports::GroupUsageSelection m_selection;
+    store::ReportSelection m_selection;
 };

@@ -7,11 +7,6 @@
 #include "ui_common/window_registry.h"
 #include "usage_reports/GroupUsage.h"
 
-namespace {
-const int AccountScope = 2;
-const int YearPeriod = 1;
-} // namespace
-
 GrpUsageWiz::GrpUsageWiz(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::GrpUsageWiz>())
 {
     ui->setupUi(this);
@@ -41,34 +36,27 @@ void GrpUsageWiz::Form_Load()
 {
     ui::FillMonthList(ui->Combo4);
     ui::FillYearList(ui->Combo1, 3);
-    ui->Combo5->setCurrentIndex(AccountScope);
+    ui->Combo5->setCurrentIndex(int(store::ScopeKind::Account));
     ui->Combo6->setCurrentIndex(0);
     ui->Combo2->setCurrentIndex(0);
 }
 
 void GrpUsageWiz::Combo6_Click(int index)
 {
-    ui->Combo4->setEnabled(index != YearPeriod);
+    ui->Combo4->setEnabled(index != int(store::PeriodKind::Year));
 }
 
 void GrpUsageWiz::Command1_Click()
 {
-    usage_reports::GroupUsageSelection s;
-    const int scope = ui->Combo5->currentIndex();
-    s.Grp = QString::number(scope);
-    if (scope == 0) {
-        s.id = QStringLiteral("0");
-        s.tl = QStringLiteral("All");
-    } else if (scope == 1) {
-        s.id = m_context.CoID;
-        s.tl = m_context.Company;
-    } else {
-        s.id = m_context.AccID;
-        s.tl = QStringLiteral("Acc. #") + m_context.Account;
-    }
-    s.year = ui->Combo1->currentText();
-    s.month = ui->Combo4->isEnabled() ? ui->Combo4->currentText() : QStringLiteral("0");
-    s.Tpe = QString::number(ui->Combo2->currentIndex());
+    // Scope, period and minute type are picked only, so each list's position is one of its items.
+    store::ReportSelection s;
+    s.scope = store::pickedScope(store::ScopeKind(ui->Combo5->currentIndex()), m_context.CoID,
+                                 m_context.Company, m_context.AccID, m_context.Account);
+    // The month counts while its picker is enabled, which the period's "Year" turns off.
+    s.period.kind = ui->Combo4->isEnabled() ? store::PeriodKind::Month : store::PeriodKind::Year;
+    s.period.month = ui->Combo4->currentText();
+    s.period.year = ui->Combo1->currentText();
+    s.minutes = store::MinuteType(ui->Combo2->currentIndex());
     GroupUsage::openFor(s);
     close();
 }

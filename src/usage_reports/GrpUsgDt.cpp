@@ -68,7 +68,7 @@ QList<QListWidget *> GrpUsgDt::followers() const
     return QList<QListWidget *>{ui->List4, ui->List3} + m_months;
 }
 
-GrpUsgDt *GrpUsgDt::openFor(const usage_grids::GroupSelection &selection)
+GrpUsgDt *GrpUsgDt::openFor(const store::ReportSelection &selection)
 {
     if (GrpUsgDt *live = ui::findWindow<GrpUsgDt>()) {
         ui::HidePleaseWait();
@@ -90,17 +90,17 @@ GrpUsgDt *GrpUsgDt::openFor(const usage_grids::GroupSelection &selection)
     return w;
 }
 
-void GrpUsgDt::build(const usage_grids::GroupSelection &selection)
+void GrpUsgDt::build(const store::ReportSelection &selection)
 {
     ui->Grp->setText(QString::number(int(selection.scope.kind)));
     ui->id->setText(selection.scope.id);
-    ui->tl->setText(selection.scope.title);
-    ui->StrtMonth->setText(selection.period.startMonth);
-    ui->StrtYear->setText(selection.period.startYear);
+    ui->tl->setText(usage_grids::groupScopeTitle(selection.scope));
+    ui->StrtMonth->setText(selection.period.month);
+    ui->StrtYear->setText(selection.period.year);
     ui->EndMonth->setText(selection.period.endMonth);
     ui->EndYear->setText(selection.period.endYear);
-    ui->Topic->setText(selection.topicText);
-    ui->TopicID->setText(QString::number(int(selection.topic)));
+    ui->Topic->setText(usage_grids::minutesHeading(selection.minutes));
+    ui->TopicID->setText(QString::number(int(selection.minutes)));
 
     data::Connection c = data::Connection::local();
     const usage_grids::GroupGrid grid = usage_grids::buildGroupGrid(c, selection, &advanceBar);

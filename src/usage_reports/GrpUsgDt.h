@@ -27,7 +27,7 @@ public:
     // Builds the grid for the selection, moving the please-wait window's bar, hides the
     // please-wait window and shows the grid. A grid that is open keeps its selection and rows
     // and only comes to the front. None when the grid could not be built (the user is told).
-    static GrpUsgDt *openFor(const usage_grids::GroupSelection &selection);
+    static GrpUsgDt *openFor(const store::ReportSelection &selection);
 
 private slots:
     void List1_Click(int row);
@@ -35,7 +35,7 @@ private slots:
     void Close_Click();
 
 private:
-    void build(const usage_grids::GroupSelection &selection);
+    void build(const store::ReportSelection &selection);
     QList<QListWidget *> followers() const;
 
     std::unique_ptr<Ui::GrpUsgDt> ui;

@@ -4,8 +4,8 @@
 
 #include "data/clock.h"
 #include "data/database.h"
-#include "monthly/cost_records.h"
 #include "store/common.h"
+#include "store/costs.h"
 #include "ui_common/column_scroll.h"
 #include "ui_common/dialogs.h"
 #include "ui_common/failure.h"
@@ -225,7 +225,7 @@ void IndvSummary::showSummary(const summary::Summary &s)
     m_featuresShownFor = m_phoneId;
 
     for (const store::costs::LedgerLine &line : s.charges)
-        ui->List6->addItem(monthly::ledgerLineText(line));
+        ui->List6->addItem(store::costs::ledgerLineText(line));
     ui->Label8->setText(s.chargeFigures.total);
     ui->Label45->setText(s.chargeFigures.monthlyAverage);
 }

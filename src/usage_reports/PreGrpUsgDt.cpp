@@ -12,8 +12,9 @@
 #include <QCloseEvent>
 
 namespace {
-const int AccountScope = 2;
-}
+// The Account holder holds the account as the grid titles it; the scope keeps the number alone.
+const QString AccountPrefix = QStringLiteral("Acc. #: ");
+} // namespace
 
 PreGrpUsgDt::PreGrpUsgDt(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::PreGrpUsgDt>())
 {
@@ -33,7 +34,7 @@ PreGrpUsgDt *PreGrpUsgDt::openFor(const ui::MainContext &context)
     ui::bringToFront(w);
     w->ui->CoID->setText(context.CoID);
     w->ui->AccID->setText(context.AccID);
-    w->ui->Account->setText(QStringLiteral("Acc. #: ") + context.Account);
+    w->ui->Account->setText(AccountPrefix + context.Account);
     w->ui->Company->setText(context.Company);
     return w;
 }
@@ -47,24 +48,25 @@ void PreGrpUsgDt::Form_Load()
     ui::FillYearList(ui->Combo3, 3);
     ui::FillYearList(ui->Combo4, 3);
     ui->Combo5->setCurrentIndex(0);
-    ui->Combo6->setCurrentIndex(AccountScope);
+    ui->Combo6->setCurrentIndex(int(store::ScopeKind::Account));
 }
 
 void PreGrpUsgDt::Command1_Click()
 {
     // One build for one wait: a second press while waiting changes nothing.
     if (Timer1.isActive()) return;
-    const usage_grids::Period period{ui->Combo1->currentText(), ui->Combo3->currentText(),
-                                     ui->Combo2->currentText(), ui->Combo4->currentText()};
+    const store::ReportPeriod period{store::PeriodKind::Range, ui->Combo1->currentText(),
+                                     ui->Combo3->currentText(), ui->Combo2->currentText(),
+                                     ui->Combo4->currentText()};
     const QString refusal = usage_grids::groupPeriodRefusal(period);
     if (!refusal.isEmpty()) {
         ui::ShowMessage(refusal);
         return;
     }
-    m_period = period;
-    m_topicText = ui->Combo5->currentText();
-    m_topic = ui->Combo5->currentIndex();
-    m_scope = ui->Combo6->currentIndex();
+    // Topic and scope are picked only, so each position is one of their items.
+    m_selection.period = period;
+    m_selection.minutes = store::Topic(ui->Combo5->currentIndex());
+    m_selection.scope.kind = store::ScopeKind(ui->Combo6->currentIndex());
     ui::ShowPleaseWait(QStringLiteral("Generating Report"), ui::PleaseWaitClosing::Held, false);
     Timer1.start();
 }
@@ -77,24 +79,12 @@ void PreGrpUsgDt::Command2_Click()
 void PreGrpUsgDt::Timer1_Timer()
 {
     Timer1.stop();
-    using store::phones::ScopeKind;
-    usage_grids::GroupSelection selection;
-    switch (m_scope) {
-    case 0:
-        selection.scope = {ScopeKind::All, QStringLiteral("0"), QStringLiteral("All")};
-        break;
-    case 1:
-        selection.scope = {ScopeKind::Company, ui->CoID->text(), ui->Company->text()};
-        break;
-    default:
-        selection.scope = {ScopeKind::Account, ui->AccID->text(), ui->Account->text()};
-        break;
-    }
-    selection.period = m_period;
-    selection.topicText = m_topicText;
-    selection.topic = usage_grids::Topic(m_topic);
+    QString account = ui->Account->text();
+    if (account.startsWith(AccountPrefix)) account.remove(0, AccountPrefix.size());
+    m_selection.scope = store::pickedScope(m_selection.scope.kind, ui->CoID->text(), ui->Company->text(),
+                                           ui->AccID->text(), account);
     // A grid that could not be built leaves the picker open with its choices.
-    if (GrpUsgDt::openFor(selection)) close();
+    if (GrpUsgDt::openFor(m_selection)) close();
 }
 
 void PreGrpUsgDt::closeEvent(QCloseEvent *event)

@@ -40,9 +40,6 @@ private:
     std::unique_ptr<Ui::PreGrpUsgDt> ui;
     QTimer Timer1;
     // The choices "Generate" accepted: the grid is built for them, whatever the boxes show when
-    // the wait ends.
-    usage_grids::Period m_period;
-    QString m_topicText;
-    int m_topic = 0;
-    int m_scope = 2;
+    // the wait ends; the scope's id and title come from the holders as they are then.
+    store::ReportSelection m_selection;
 };

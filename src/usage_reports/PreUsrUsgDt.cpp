@@ -39,15 +39,17 @@ void PreUsrUsgDt::Form_Load()
 
 void PreUsrUsgDt::Command1_Click()
 {
-    const usage_grids::Period period{ui->Combo1->currentText(), ui->Combo3->currentText(),
-                                     ui->Combo2->currentText(), ui->Combo4->currentText()};
-    const QString refusal = usage_grids::userPeriodRefusal(period);
+    store::ReportSelection s;
+    s.scope = {store::ScopeKind::User, ui->PhoneID->text(), ui->Alias->text()};
+    s.period = {store::PeriodKind::Range, ui->Combo1->currentText(), ui->Combo3->currentText(),
+                ui->Combo2->currentText(), ui->Combo4->currentText()};
+    const QString refusal = usage_grids::userPeriodRefusal(s.period);
     if (!refusal.isEmpty()) {
         ui::ShowMessage(refusal);
         return;
     }
     // A grid that could not be built leaves the picker open with its period.
-    if (UsrUsgDt::openFor({ui->PhoneID->text(), ui->Alias->text(), period})) close();
+    if (UsrUsgDt::openFor(s)) close();
 }
 
 void PreUsrUsgDt::Command2_Click()

@@ -36,14 +36,15 @@ UsageChrt::UsageChrt(QWidget *parent) : QMainWindow(parent), ui(std::make_unique
 
 UsageChrt::~UsageChrt() = default;
 
-UsageChrt *UsageChrt::openFor(const QString &year, const QString &type, const QString &phoneId)
+UsageChrt *UsageChrt::openFor(const store::ReportSelection &selection)
 {
     const bool open = ui::findWindow<UsageChrt>() != nullptr;
     UsageChrt *w = ui::openWindow<UsageChrt>();
     if (!open) {
-        w->ui->lblyear->setText(year);
-        w->ui->lbltype->setText(type);
-        w->ui->Label4->setText(phoneId);
+        w->m_selection = selection;
+        w->ui->lblyear->setText(selection.period.year);
+        w->ui->lbltype->setText(usage_reports::UsageChartTypeText(selection.minutes));
+        w->ui->Label4->setText(selection.scope.id);
     }
     ui::bringToFront(w);
     ui::setOuterSizeTwips(w, 9795, 9330);
@@ -57,8 +58,7 @@ void UsageChrt::Timer1_Timer()
     try {
         const ui::BusyCursor busy;
         data::Connection c = data::Connection::local();
-        loaded =
-            usage_reports::LoadUsageChart(c, ui->Label4->text(), ui->lblyear->text(), ui->lbltype->text());
+        loaded = usage_reports::LoadUsageChart(c, m_selection);
     } catch (const data::Error &e) {
         ui::ShowFailure(e, QStringLiteral("The Usage Chart Could Not Be Loaded..."));
         return;
@@ -86,7 +86,7 @@ void UsageChrt::showFigures()
     for (int m = 0; m < 12; ++m)
         months << ui->List2->item(m)->text();
     const usage_reports::UsageChartFigures f =
-        usage_reports::ComputeUsageChart(months, ui->Label3->text(), ui->lblyear->text());
+        usage_reports::ComputeUsageChart(months, ui->Label3->text(), m_selection.period.year);
     for (int m = 0; m < 12; ++m)
         for (int col = 0; col < 3; ++col)
             ui->MSChart1->setCell(m + 1, col + 1, f.cells[m][col]);

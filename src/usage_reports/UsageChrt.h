@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/report_selection.h"
+
 #include <QMainWindow>
 #include <QTimer>
 
@@ -22,7 +24,7 @@ public:
 
     // A new window takes the selection and loads 10 ms later; an open one keeps its selection and
     // all it shows. Either is shown at its outer size.
-    static UsageChrt *openFor(const QString &year, const QString &type, const QString &phoneId);
+    static UsageChrt *openFor(const store::ReportSelection &selection);
 
 private slots:
     void Timer1_Timer();
@@ -39,4 +41,5 @@ private:
     std::unique_ptr<Ui::UsageChrt> ui;
     QTimer Timer1;
     QTimer Timer2;
+    store::ReportSelection m_selection; // the one the window opened with; "Default" reloads it
 };

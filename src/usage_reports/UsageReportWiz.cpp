@@ -53,6 +53,12 @@ void UsageReportWiz::Form_Load()
 
 void UsageReportWiz::Command1_Click()
 {
-    UsageChrt::openFor(ui->Combo1->currentText(), ui->Combo2->currentText(), ui->Text1->text());
+    // The minute type is picked only, so its position is one of the three.
+    store::ReportSelection s;
+    s.scope = {store::ScopeKind::User, ui->Text1->text(), QString()};
+    s.period.kind = store::PeriodKind::Year;
+    s.period.year = ui->Combo1->currentText();
+    s.minutes = store::MinuteType(ui->Combo2->currentIndex());
+    UsageChrt::openFor(s);
     close();
 }

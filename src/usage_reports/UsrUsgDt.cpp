@@ -14,8 +14,9 @@
 
 namespace {
 
-const QStringList RowHeadings{QStringLiteral("Peak Minutes"), QStringLiteral("OffPeak Minutes"),
-                              QStringLiteral("M2M Minutes")};
+const QStringList RowHeadings{usage_grids::minutesHeading(store::MinuteType::Peak),
+                              usage_grids::minutesHeading(store::MinuteType::OffPeak),
+                              usage_grids::minutesHeading(store::MinuteType::M2M)};
 
 // A list of three rows shows all three without a scroll bar.
 void fitThreeRows(QListWidget *list)
@@ -43,7 +44,7 @@ UsrUsgDt::UsrUsgDt(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<U
 
 UsrUsgDt::~UsrUsgDt() = default;
 
-UsrUsgDt *UsrUsgDt::openFor(const usage_grids::UserSelection &selection)
+UsrUsgDt *UsrUsgDt::openFor(const store::ReportSelection &selection)
 {
     if (UsrUsgDt *live = ui::findWindow<UsrUsgDt>()) {
         ui::bringToFront(live);
@@ -62,12 +63,12 @@ UsrUsgDt *UsrUsgDt::openFor(const usage_grids::UserSelection &selection)
     return w;
 }
 
-void UsrUsgDt::Form_Load(const usage_grids::UserSelection &selection)
+void UsrUsgDt::Form_Load(const store::ReportSelection &selection)
 {
-    ui->PhoneID->setText(selection.phoneId);
-    ui->Alias->setText(selection.alias);
-    ui->StrtMonth->setText(selection.period.startMonth);
-    ui->StrtYear->setText(selection.period.startYear);
+    ui->PhoneID->setText(selection.scope.id);
+    ui->Alias->setText(selection.scope.title);
+    ui->StrtMonth->setText(selection.period.month);
+    ui->StrtYear->setText(selection.period.year);
     ui->EndMonth->setText(selection.period.endMonth);
     ui->EndYear->setText(selection.period.endYear);
 

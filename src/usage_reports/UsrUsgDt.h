@@ -25,14 +25,14 @@ public:
 
     // Creates the grid for the picker's phone and period and builds it at once; a grid that is
     // already open keeps its phone, period and figures and only comes to the front.
-    static UsrUsgDt *openFor(const usage_grids::UserSelection &selection);
+    static UsrUsgDt *openFor(const store::ReportSelection &selection);
 
 private slots:
     void Print_Click();
     void Close_Click();
 
 private:
-    void Form_Load(const usage_grids::UserSelection &selection);
+    void Form_Load(const store::ReportSelection &selection);
 
     std::unique_ptr<Ui::UsrUsgDt> ui;
     QList<QLabel *> m_headings;

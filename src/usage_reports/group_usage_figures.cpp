@@ -6,6 +6,7 @@
 #include "usage_reports/pool_figures.h"
 
 #include <QHash>
+#include <QStringList>
 
 #include <optional>
 
@@ -13,46 +14,34 @@ namespace usage_reports {
 
 namespace {
 
-struct MinuteType
+// The minute type as the wizard lists it and the title names it.
+QString minuteName(store::MinuteType type)
 {
-    const char *name;
-    store::usage::Minutes column;
-};
-
-// The minute type at a position of the wizard's list; none for any other text.
-std::optional<MinuteType> minuteType(const QString &tpe)
-{
-    const double position = data::LeadingNumber(tpe);
-    if (position == 0) return MinuteType{"Peak", store::usage::Minutes::Peak};
-    if (position == 1) return MinuteType{"OffPeak", store::usage::Minutes::Offpeak};
-    if (position == 2) return MinuteType{"M2M", store::usage::Minutes::M2m};
-    return std::nullopt;
-}
-
-std::optional<store::phones::ScopeKind> scopeKind(const QString &grp)
-{
-    const double position = data::LeadingNumber(grp);
-    if (position == 0) return store::phones::ScopeKind::All;
-    if (position == 1) return store::phones::ScopeKind::Company;
-    if (position == 2) return store::phones::ScopeKind::Account;
-    return std::nullopt;
-}
-
-bool wholeYear(const GroupUsageSelection &s)
-{
-    return s.month == QLatin1String("0");
+    static const QStringList names{QStringLiteral("Peak"), QStringLiteral("OffPeak"), QStringLiteral("M2M")};
+    return names.at(int(type));
 }
 
 } // namespace
 
-QString GroupUsageTitle(const GroupUsageSelection &s)
+QString GroupUsageScopeTitle(const store::ReportSelection &s)
 {
-    const std::optional<MinuteType> type = minuteType(s.Tpe);
-    const QString name = type ? QLatin1String(type->name) : QString();
-    const QString scope = QStringLiteral("  (") + s.tl + QLatin1Char(')');
-    if (wholeYear(s))
-        return QStringLiteral("Avg. ") + name + QStringLiteral(" Usage For The Year ") + s.year + scope;
-    return name + QStringLiteral(" Usage For The Month Of ") + s.month + QLatin1Char('/') + s.year + scope;
+    return store::shownScopeTitle(s.scope, u"Acc. #");
+}
+
+QString GroupUsageMonth(const store::ReportSelection &s)
+{
+    return s.period.kind == store::PeriodKind::Year ? QStringLiteral("0") : s.period.month;
+}
+
+QString GroupUsageTitle(const store::ReportSelection &s)
+{
+    const QString name = minuteName(s.minutes);
+    const QString month = GroupUsageMonth(s);
+    const QString &year = s.period.year;
+    const QString scope = QStringLiteral("  (") + GroupUsageScopeTitle(s) + QLatin1Char(')');
+    if (month == QLatin1String("0"))
+        return QStringLiteral("Avg. ") + name + QStringLiteral(" Usage For The Year ") + year + scope;
+    return name + QStringLiteral(" Usage For The Month Of ") + month + QLatin1Char('/') + year + scope;
 }
 
 void GroupUsageCells(GroupUsageRow &row)
@@ -96,18 +85,11 @@ void GroupUsageTotals(GroupUsageReport &report)
     report.totalOverage = data::NumberText(over);
 }
 
-GroupUsageReport LoadGroupUsage(data::Connection &c, const GroupUsageSelection &s)
+GroupUsageReport LoadGroupUsage(data::Connection &c, const store::ReportSelection &s)
 {
     GroupUsageReport report;
     report.title = GroupUsageTitle(s);
-    const std::optional<MinuteType> type = minuteType(s.Tpe);
-    const std::optional<store::phones::ScopeKind> kind = scopeKind(s.Grp);
-    if (!type || !kind) {
-        GroupUsageTotals(report);
-        return report;
-    }
-
-    const QList<store::phones::Planned> phones = store::phones::plannedInScope(c, *kind, s.id);
+    const QList<store::phones::Planned> phones = store::phones::plannedInScope(c, s.scope.kind, s.scope.id);
     QHash<QString, Pool> pools;
     bool poolsRead = false;
     QHash<QString, int> rowOf;
@@ -135,11 +117,11 @@ GroupUsageReport LoadGroupUsage(data::Connection &c, const GroupUsageSelection &
     QList<double> sums(report.rows.size(), 0);
     QList<int> counts(report.rows.size(), 0);
     if (!report.rows.isEmpty()) {
-        std::optional<store::phones::Selection> scope;
-        if (*kind == store::phones::ScopeKind::Company) scope = store::phones::Selection::ofCompany(s.id);
-        if (*kind == store::phones::ScopeKind::Account) scope = store::phones::Selection::ofAccount(s.id);
-        const std::optional<QString> month = wholeYear(s) ? std::nullopt : std::optional<QString>(s.month);
-        store::usage::forEachInPeriod(c, scope, type->column, s.year, month,
+        const QString shownMonth = GroupUsageMonth(s);
+        const std::optional<QString> month =
+            shownMonth == QLatin1String("0") ? std::nullopt : std::optional<QString>(shownMonth);
+        store::usage::forEachInPeriod(c, store::phones::Selection::ofScope(s.scope.kind, s.scope.id),
+                                      s.minutes, s.period.year, month,
                                       [&](const QString &phoneid, const QString &, const QString &minutes) {
                                           const auto it = rowOf.constFind(phoneid);
                                           if (it == rowOf.constEnd()) return;

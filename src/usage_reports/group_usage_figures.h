@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/report_selection.h"
+
 #include <QList>
 #include <QString>
 
@@ -11,13 +13,13 @@ class Connection;
 // one type it used in a month or on average over a year, and the overage, with the chart's cells.
 namespace usage_reports {
 
-// What the wizard hands to the report, all as text: the scope position ("0" All, "1" Company,
-// "2" Account), its id and title, the year, the month ("0": the whole year) and the minute type
-// position ("0" Peak, "1" OffPeak, "2" M2M).
-struct GroupUsageSelection
-{
-    QString Grp, id, tl, year, month, Tpe;
-};
+// The report takes the wizard's selection: a scope, a month or a year (a month "0" is the whole
+// year as well) and a minute type.
+
+// What the holders show of a selection: the scope title ("Acc. #" before an account's number) and
+// the month ("0" for the whole year).
+QString GroupUsageScopeTitle(const store::ReportSelection &selection);
+QString GroupUsageMonth(const store::ReportSelection &selection);
 
 struct GroupUsageRow
 {
@@ -35,7 +37,7 @@ struct GroupUsageReport
 };
 
 // The chart's title for a selection.
-QString GroupUsageTitle(const GroupUsageSelection &selection);
+QString GroupUsageTitle(const store::ReportSelection &selection);
 // The chart cells and overage of one phone from its allotment and used texts.
 void GroupUsageCells(GroupUsageRow &row);
 // The most-overage line and the two totals over the rows as they stand.
@@ -43,6 +45,6 @@ void GroupUsageTotals(GroupUsageReport &report);
 
 // The whole report on one connection: the scope's phones, the pools (two statements for every
 // group at once) and the minutes of the period (one statement).
-GroupUsageReport LoadGroupUsage(data::Connection &c, const GroupUsageSelection &selection);
+GroupUsageReport LoadGroupUsage(data::Connection &c, const store::ReportSelection &selection);
 
 } // namespace usage_reports

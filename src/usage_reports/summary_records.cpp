@@ -2,8 +2,6 @@
 
 #include "data/database.h"
 #include "data/values.h"
-#include "monthly/cost_records.h"
-#include "monthly/problem_records.h"
 #include "store/accounts.h"
 #include "store/common.h"
 #include "store/companies.h"
@@ -71,7 +69,7 @@ std::optional<UsageFigures> usageFigures(const QList<store::usage::Row> &rows, c
 
 ChargeFigures chargeFigures(const QList<store::costs::LedgerLine> &lines, const QDate &today)
 {
-    const double total = monthly::yearTotal(lines, today.year());
+    const double total = store::costs::yearTotal(lines, today.year());
     return {money(total), money(total / today.month())};
 }
 
@@ -96,9 +94,10 @@ std::optional<QString> problemDetails(data::Connection &c, const QString &repair
 {
     const std::optional<store::problems::Row> row = store::problems::byId(c, repairId);
     if (!row) return std::nullopt;
-    using monthly::DetailsEnding;
-    if (row->costid == store::NA) return monthly::RepairDetailsText(*row, DetailsEnding::NotYetRepaired);
-    return monthly::RepairDetailsText(*row, DetailsEnding::Fixed, store::costs::amountOf(c, row->costid));
+    using store::problems::DetailsEnding;
+    using store::problems::RepairDetailsText;
+    if (row->costid == store::NA) return RepairDetailsText(*row, DetailsEnding::NotYetRepaired);
+    return RepairDetailsText(*row, DetailsEnding::Fixed, store::costs::amountOf(c, row->costid));
 }
 
 SaveOutcome saveFeatures(const QString &phoneId, const store::features::Flags &flags)

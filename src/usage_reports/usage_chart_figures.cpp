@@ -11,47 +11,42 @@ namespace usage_reports {
 
 namespace {
 
-struct MinuteType
+// The word the title names the minute type with.
+QString titleWord(store::MinuteType type)
 {
-    store::usage::Minutes column;
-    const char *titleWord;
-};
-
-std::optional<MinuteType> minuteType(const QString &text)
-{
-    if (text == QLatin1String("Peak")) return MinuteType{store::usage::Minutes::Peak, "Peak"};
-    if (text == QLatin1String("Off Peak")) return MinuteType{store::usage::Minutes::Offpeak, "Offpeak"};
-    if (text == QLatin1String("M2M")) return MinuteType{store::usage::Minutes::M2m, "M2M"};
-    return std::nullopt;
+    return type == store::MinuteType::OffPeak ? QStringLiteral("Offpeak") : UsageChartTypeText(type);
 }
 
 } // namespace
 
-UsageChartData LoadUsageChart(data::Connection &c, const QString &phoneId, const QString &year,
-                              const QString &typeText)
+QString UsageChartTypeText(store::MinuteType type)
 {
+    static const QStringList texts{QStringLiteral("Peak"), QStringLiteral("Off Peak"), QStringLiteral("M2M")};
+    return texts.at(int(type));
+}
+
+UsageChartData LoadUsageChart(data::Connection &c, const store::ReportSelection &s)
+{
+    const QString &phoneId = s.scope.id;
+    const QString &year = s.period.year;
     UsageChartData out;
     for (int m = 0; m < 12; ++m)
         out.months << QStringLiteral("0");
-    const std::optional<MinuteType> type = minuteType(typeText);
-    if (type) {
-        // The first row of a month is the one shown.
-        QList<bool> taken(12, false);
-        store::usage::forEachInPeriod(c, store::phones::Selection::ofPhone(phoneId), type->column, year,
-                                      std::nullopt,
-                                      [&](const QString &, const QString &month, const QString &minutes) {
-                                          for (int m = 1; m <= 12; ++m) {
-                                              if (month != QString::number(m) || taken[m - 1]) continue;
-                                              taken[m - 1] = true;
-                                              out.months[m - 1] = minutes;
-                                          }
-                                      });
-    }
+    // The first row of a month is the one shown.
+    QList<bool> taken(12, false);
+    store::usage::forEachInPeriod(c, store::phones::Selection::ofPhone(phoneId), s.minutes, year,
+                                  std::nullopt,
+                                  [&](const QString &, const QString &month, const QString &minutes) {
+                                      for (int m = 1; m <= 12; ++m) {
+                                          if (month != QString::number(m) || taken[m - 1]) continue;
+                                          taken[m - 1] = true;
+                                          out.months[m - 1] = minutes;
+                                      }
+                                  });
 
     const std::optional<store::phones::Details> phone = store::phones::byId(c, phoneId);
-    const QString word = type ? QLatin1String(type->titleWord) : QString();
-    out.title =
-        (phone ? phone->alias : QString()) + QLatin1Char(' ') + word + QStringLiteral(" Minutes For ") + year;
+    out.title = (phone ? phone->alias : QString()) + QLatin1Char(' ') + titleWord(s.minutes) +
+                QStringLiteral(" Minutes For ") + year;
     if (!phone) {
         out.allotment = QStringLiteral("0");
     } else if (phone->groupid == QLatin1String("0")) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/report_selection.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -24,11 +26,12 @@ struct UsageChartData
     bool pooled = false;
 };
 
-// The load for a phone, a year and a minute type text ("Peak", "Off Peak", "M2M"), on one
-// connection. A phone whose row is gone has an empty alias and the allotment "0"; a type text
-// that is none of the three reads no minutes.
-UsageChartData LoadUsageChart(data::Connection &c, const QString &phoneId, const QString &year,
-                              const QString &typeText);
+// The minute type as the wizard lists it ("Peak", "Off Peak", "M2M"), which the holder keeps.
+QString UsageChartTypeText(store::MinuteType type);
+
+// The load for the selection's user (the scope's id), year and minute type, on one connection.
+// A phone whose row is gone has an empty alias and the allotment "0".
+UsageChartData LoadUsageChart(data::Connection &c, const store::ReportSelection &selection);
 
 // The chart's cells and the figures, from the month texts and an allotment text (the plan's or
 // the what-if's); they read no table.

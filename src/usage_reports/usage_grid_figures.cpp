@@ -1,6 +1,7 @@
 #include "usage_reports/usage_grid_figures.h"
 
 #include "data/values.h"
+#include "store/phones.h"
 #include "store/usage.h"
 #include "usage_reports/pool_figures.h"
 
@@ -23,10 +24,10 @@ struct Numbers
     double sm, sy, em, ey;
 };
 
-Numbers numbersOf(const Period &p)
+Numbers numbersOf(const store::ReportPeriod &p)
 {
-    return {data::LeadingNumber(p.startMonth), data::LeadingNumber(p.startYear),
-            data::LeadingNumber(p.endMonth), data::LeadingNumber(p.endYear)};
+    return {data::LeadingNumber(p.month), data::LeadingNumber(p.year), data::LeadingNumber(p.endMonth),
+            data::LeadingNumber(p.endYear)};
 }
 
 bool endsBeforeStart(const Numbers &n)
@@ -34,10 +35,10 @@ bool endsBeforeStart(const Numbers &n)
     return n.sy > n.ey || (n.sy == n.ey && n.sm > n.em);
 }
 
-QString periodText(const Period &p)
+QString periodText(const store::ReportPeriod &p)
 {
-    return p.startMonth + QLatin1Char('/') + p.startYear + QStringLiteral(" to ") + p.endMonth +
-           QLatin1Char('/') + p.endYear;
+    return p.month + QLatin1Char('/') + p.year + QStringLiteral(" to ") + p.endMonth + QLatin1Char('/') +
+           p.endYear;
 }
 
 QList<store::usage::MonthOfYear> monthsOf(const QList<MonthColumn> &columns)
@@ -57,35 +58,22 @@ QHash<QPair<QString, QString>, int> columnIndex(const QList<MonthColumn> &column
     return index;
 }
 
-const QString &minutesOf(const store::usage::Row &row, Topic topic)
+const QString &minutesOf(const store::usage::Row &row, store::MinuteType topic)
 {
     switch (topic) {
-    case Topic::OffPeak:
+    case store::MinuteType::OffPeak:
         return row.offpeak;
-    case Topic::M2M:
+    case store::MinuteType::M2M:
         return row.m2m;
-    case Topic::Peak:
+    case store::MinuteType::Peak:
         break;
     }
     return row.peak;
 }
 
-std::optional<store::phones::Selection> phonesOf(const store::phones::ReportScope &scope)
-{
-    switch (scope.kind) {
-    case store::phones::ScopeKind::Company:
-        return store::phones::Selection::ofCompany(scope.id);
-    case store::phones::ScopeKind::Account:
-        return store::phones::Selection::ofAccount(scope.id);
-    case store::phones::ScopeKind::All:
-        break;
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
-QString userPeriodRefusal(const Period &period)
+QString userPeriodRefusal(const store::ReportPeriod &period)
 {
     const Numbers n = numbersOf(period);
     if (endsBeforeStart(n)) return EndBeforeStart;
@@ -94,7 +82,7 @@ QString userPeriodRefusal(const Period &period)
     return {};
 }
 
-QString groupPeriodRefusal(const Period &period)
+QString groupPeriodRefusal(const store::ReportPeriod &period)
 {
     const Numbers n = numbersOf(period);
     if (endsBeforeStart(n)) return EndBeforeStart;
@@ -102,7 +90,7 @@ QString groupPeriodRefusal(const Period &period)
     return {};
 }
 
-QList<MonthColumn> monthColumns(const Period &period, int maxColumns)
+QList<MonthColumn> monthColumns(const store::ReportPeriod &period, int maxColumns)
 {
     const Numbers n = numbersOf(period);
     QList<MonthColumn> columns;
@@ -114,30 +102,44 @@ QList<MonthColumn> monthColumns(const Period &period, int maxColumns)
     // end year. A month text outside 1 to 12 never makes more columns than the grid has.
     const double lastOfStartYear = n.sy == n.ey ? n.em : 12;
     for (int k = 0; columns.size() < maxColumns && n.sm + k <= lastOfStartYear; ++k)
-        add(n.sm + k, period.startYear);
+        add(n.sm + k, period.year);
     if (n.sy != n.ey)
         for (int m = 1; columns.size() < maxColumns && m <= n.em; ++m)
             add(m, period.endYear);
     return columns;
 }
 
-QString userTitle(const QString &alias, const Period &period)
+QString minutesHeading(store::MinuteType type)
 {
-    return alias + QStringLiteral(" Usage From ") + periodText(period);
+    static const QStringList headings{QStringLiteral("Peak Minutes"), QStringLiteral("OffPeak Minutes"),
+                                      QStringLiteral("M2M Minutes")};
+    return headings.at(int(type));
 }
 
-QString groupTitle(const QString &scopeTitle, const QString &topic, const Period &period)
+QString groupScopeTitle(const store::ReportScope &scope)
 {
-    return scopeTitle + QLatin1Char(' ') + topic + QStringLiteral(" From ") + periodText(period);
+    return store::shownScopeTitle(scope, u"Acc. #: ");
 }
 
-UserGrid buildUserGrid(data::Connection &c, const UserSelection &selection)
+QString userTitle(const store::ReportSelection &selection)
 {
+    return selection.scope.title + QStringLiteral(" Usage From ") + periodText(selection.period);
+}
+
+QString groupTitle(const store::ReportSelection &selection)
+{
+    return groupScopeTitle(selection.scope) + QLatin1Char(' ') + minutesHeading(selection.minutes) +
+           QStringLiteral(" From ") + periodText(selection.period);
+}
+
+UserGrid buildUserGrid(data::Connection &c, const store::ReportSelection &selection)
+{
+    const QString &phoneId = selection.scope.id;
     UserGrid grid;
-    grid.title = userTitle(selection.alias, selection.period);
+    grid.title = userTitle(selection);
     grid.columns = monthColumns(selection.period, UserColumns);
     // A phone removed since the picker opened shows no figures and no minutes.
-    if (const auto phone = store::phones::byId(c, selection.phoneId)) {
+    if (const auto phone = store::phones::byId(c, phoneId)) {
         grid.phonenumber = phone->phonenumber;
         grid.dcid = phone->dcid;
         grid.pkmins = phone->pkmins;
@@ -148,8 +150,8 @@ UserGrid buildUserGrid(data::Connection &c, const UserSelection &selection)
     grid.minutes = QList<QStringList>(grid.columns.size(), QStringList{zero, zero, zero});
     QList<bool> found(grid.columns.size(), false);
     const auto index = columnIndex(grid.columns);
-    store::usage::forEachInMonths(c, store::phones::Selection::ofPhone(selection.phoneId),
-                                  monthsOf(grid.columns), [&](const store::usage::Row &row) {
+    store::usage::forEachInMonths(c, store::phones::Selection::ofPhone(phoneId), monthsOf(grid.columns),
+                                  [&](const store::usage::Row &row) {
                                       const int column = index.value({row.month, row.year}, -1);
                                       if (column < 0 || found[column]) return;
                                       found[column] = true;
@@ -158,11 +160,11 @@ UserGrid buildUserGrid(data::Connection &c, const UserSelection &selection)
     return grid;
 }
 
-GroupGrid buildGroupGrid(data::Connection &c, const GroupSelection &selection,
+GroupGrid buildGroupGrid(data::Connection &c, const store::ReportSelection &selection,
                          const std::function<void(double percent)> &progress)
 {
     GroupGrid grid;
-    grid.title = groupTitle(selection.scope.title, selection.topicText, selection.period);
+    grid.title = groupTitle(selection);
     grid.columns = monthColumns(selection.period, GroupColumns);
     progress(20);
 
@@ -205,8 +207,9 @@ GroupGrid buildGroupGrid(data::Connection &c, const GroupSelection &selection,
     QList<bool> found(n * grid.columns.size(), false);
     std::optional<QString> current;
     int r = -1; // the row of the current phone; -1 for a phone the grid does not list
-    store::usage::forEachInMonths(c, phonesOf(selection.scope), monthsOf(grid.columns),
-                                  [&](const store::usage::Row &row) {
+    store::usage::forEachInMonths(c,
+                                  store::phones::Selection::ofScope(selection.scope.kind, selection.scope.id),
+                                  monthsOf(grid.columns), [&](const store::usage::Row &row) {
                                       if (!current || row.phoneid != *current) {
                                           if (r >= 0) stepTo(complete + 1);
                                           current = row.phoneid;
@@ -216,7 +219,7 @@ GroupGrid buildGroupGrid(data::Connection &c, const GroupSelection &selection,
                                       const int column = index.value({row.month, row.year}, -1);
                                       if (column < 0 || found[r * grid.columns.size() + column]) return;
                                       found[r * grid.columns.size() + column] = true;
-                                      grid.rows[r].minutes[column] = minutesOf(row, selection.topic);
+                                      grid.rows[r].minutes[column] = minutesOf(row, selection.minutes);
                                   });
     stepTo(n);
     return grid;

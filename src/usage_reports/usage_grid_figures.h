@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/phones.h"
+#include "store/report_selection.h"
 
 #include <QList>
 #include <QString>
@@ -16,16 +16,13 @@ class Connection;
 // every phone of a scope with one kind of minutes month by month beside its allotment.
 namespace usage_grids {
 
-// A period as its four pickers hold it: month and year texts of the start and of the end.
-struct Period
-{
-    QString startMonth, startYear, endMonth, endYear;
-};
+// Both grids take a range of months (PeriodKind::Range): the start and end month and year texts
+// as their four pickers hold them.
 
 // Why "Generate" refuses a period, or an empty text when it is accepted: the user grid takes at
 // most six months, the group grid twelve, both in one year or two years in a row.
-QString userPeriodRefusal(const Period &period);
-QString groupPeriodRefusal(const Period &period);
+QString userPeriodRefusal(const store::ReportPeriod &period);
+QString groupPeriodRefusal(const store::ReportPeriod &period);
 
 // One month column: the month as Usage stores it ("3"), the year text of the picker it comes
 // from, and the heading ("3/2011").
@@ -35,21 +32,22 @@ struct MonthColumn
 };
 // The months of the start year from the start month on, then, in a period that reaches into the
 // next year, months 1, 2, ... of the end year up to the end month; never more than maxColumns.
-QList<MonthColumn> monthColumns(const Period &period, int maxColumns);
+QList<MonthColumn> monthColumns(const store::ReportPeriod &period, int maxColumns);
 
-// "Ann Usage From 11/2010 to 2/2011", the period texts as the pickers hold them.
-QString userTitle(const QString &alias, const Period &period);
+// The minutes as the group grid's topic list and the user grid's rows name them ("Peak Minutes",
+// "OffPeak Minutes", "M2M Minutes").
+QString minutesHeading(store::MinuteType type);
+// The scope title the group grid shows ("Acc. #: " before an account's number).
+QString groupScopeTitle(const store::ReportScope &scope);
+
+// "Ann Usage From 11/2010 to 2/2011": the user's alias (the scope's title), the period texts as
+// the pickers hold them.
+QString userTitle(const store::ReportSelection &selection);
 // "All OffPeak Minutes From 11/2010 to 2/2011".
-QString groupTitle(const QString &scopeTitle, const QString &topic, const Period &period);
+QString groupTitle(const store::ReportSelection &selection);
 
-// The user grid: one phone, six month columns at most.
+// The user grid: one phone (the scope's id), six month columns at most.
 inline constexpr int UserColumns = 6;
-
-struct UserSelection
-{
-    QString phoneId, alias;
-    Period period;
-};
 
 struct UserGrid
 {
@@ -61,21 +59,10 @@ struct UserGrid
     // or "0" three times.
     QList<QStringList> minutes;
 };
-UserGrid buildUserGrid(data::Connection &c, const UserSelection &selection);
+UserGrid buildUserGrid(data::Connection &c, const store::ReportSelection &selection);
 
 // The group grid: every phone of a scope, twelve month columns at most.
 inline constexpr int GroupColumns = 12;
-
-// The minutes a group grid shows, at their positions in its topic list.
-enum class Topic { Peak = 0, OffPeak = 1, M2M = 2 };
-
-struct GroupSelection
-{
-    store::phones::ReportScope scope;
-    Period period;
-    QString topicText; // as the topic list shows it, for the title
-    Topic topic = Topic::Peak;
-};
 
 struct GroupRow
 {
@@ -96,10 +83,10 @@ struct GroupGrid
     bool anyPooled = false;
 };
 
-// Builds the grid on one connection, telling its progress as it goes: 20 with the title, 40
-// with the phones, 60 with the pooled phones' shares, then after each phone's months a further 40 / N,
-// ending at 100 (never above; no further step without phones).
-GroupGrid buildGroupGrid(data::Connection &c, const GroupSelection &selection,
+// Builds the grid of the selection's scope and topic on one connection, telling its progress as it
+// goes: 20 with the title, 40 with the phones, 60 with the pooled phones' shares, then after each
+// phone's months a further 40 / N, ending at 100 (never above; no further step without phones).
+GroupGrid buildGroupGrid(data::Connection &c, const store::ReportSelection &selection,
                          const std::function<void(double percent)> &progress);
 
 } // namespace usage_grids

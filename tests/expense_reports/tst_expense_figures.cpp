@@ -2,7 +2,8 @@
 
 #include <QtTest>
 
-using expense::Selection;
+using store::PeriodKind;
+using store::ReportSelection;
 using store::costs::Charge;
 
 namespace {
@@ -13,13 +14,13 @@ Charge charge(const QString &phone, const QString &month, const QString &year, c
     return Charge{phone, month, year, amount, type};
 }
 
-Selection period(int kind, const QString &month, const QString &year, int subject = expense::TypePercent)
+// A selection of the user "Sales".
+ReportSelection period(PeriodKind kind, const QString &month, const QString &year,
+                       store::Subject subject = store::Subject::TypePercent)
 {
-    Selection s;
-    s.alias = "Sales";
-    s.period = kind;
-    s.month = month;
-    s.year = year;
+    ReportSelection s;
+    s.scope = {store::ScopeKind::User, "1", "Sales"};
+    s.period = {kind, month, year, {}, {}};
     s.subject = subject;
     return s;
 }
@@ -161,15 +162,14 @@ void tst_expense_figures::shareComparesYearAndMonthAsNumbers()
 
 void tst_expense_figures::shareTitles()
 {
-    Selection s = period(expense::Month, "3", "2026");
-    s.scopePosition = 2;
-    s.scope = {store::phones::ScopeKind::Account, "7", "111-222"};
+    ReportSelection s = period(PeriodKind::Month, "3", "2026");
+    s.scope = {store::ScopeKind::Account, "7", "111-222"};
     QCOMPARE(expense::shareChartScopeTitle(s), QString("Acc. #: 111-222"));
     QCOMPARE(expense::shareChartMonth(s), QString("3"));
     QCOMPARE(expense::shareChartTitle("3", "2026", "Acc. #: 111-222"),
              QString("3/2026 Expense Report For Acc. #: 111-222"));
     QCOMPARE(expense::shareChartTitle("0", "2026", "All"), QString("2026 Expense Report For All"));
-    s.period = expense::Year;
+    s.period.kind = PeriodKind::Year;
     QCOMPARE(expense::shareChartMonth(s), QString("0"));
 }
 
@@ -230,15 +230,15 @@ void tst_expense_figures::monthlyReportByMonthNumber()
 
 void tst_expense_figures::dataReportTitles()
 {
-    Selection s = period(expense::Month, "3", "2005");
-    s.scope.title = "All";
-    QCOMPARE(expense::dataReportTitle(s, true), QString("3/2005 Expense Report For All"));
-    QCOMPARE(expense::dataReportTitle(s, false), QString("Sales Expense Report : 3/2005"));
-    s.month = "0"; // the whole year
-    QCOMPARE(expense::dataReportTitle(s, true), QString("2005 Expense Report For All"));
-    s.month = "3";
-    s.period = expense::Year;
-    QCOMPARE(expense::dataReportTitle(s, false), QString("Sales Expense Report : 2005"));
+    ReportSelection s = period(PeriodKind::Month, "3", "2005");
+    ReportSelection group = s;
+    group.scope = {store::ScopeKind::All, "0", "All"};
+    QCOMPARE(expense::dataReportTitle(group), QString("3/2005 Expense Report For All"));
+    QCOMPARE(expense::dataReportTitle(s), QString("Sales Expense Report : 3/2005"));
+    group.period.month = "0"; // the whole year
+    QCOMPARE(expense::dataReportTitle(group), QString("2005 Expense Report For All"));
+    s.period.kind = PeriodKind::Year;
+    QCOMPARE(expense::dataReportTitle(s), QString("Sales Expense Report : 2005"));
 }
 
 void tst_expense_figures::userChartByType()
@@ -247,20 +247,20 @@ void tst_expense_figures::userChartByType()
         charge("1", "3", "2026", "20.25", "Repair"),   charge("1", "3", "2026", "25.25", "Repair"),
         charge("1", "03", "2026", "45.00", "Service"), charge("1", "4", "2026", "5.00", "Phone"),
         charge("1", "3", "26", "1.00", "Other"),       charge("1", "3", "2026", "9.00", "other")};
-    const auto march = expense::userChart(charges, period(expense::Month, "3", "2026"));
+    const auto march = expense::userChart(charges, period(PeriodKind::Month, "3", "2026"));
     QCOMPARE(*march.title, QString("Sales Expense Breakdown For 3/2026"));
     QCOMPARE(labels(march),
              (QStringList{"Accessory($0)", "Phone($0)", "Repair($45.5)", "MRC($0)", "Other($0)"}));
     QCOMPARE(values(march), (QStringList{"0", "0", "45.5", "0", "0"}));
 
     // Month "0" is the whole year, titled as the year's chart.
-    const auto whole = expense::userChart(charges, period(expense::Month, "0", "2026"));
+    const auto whole = expense::userChart(charges, period(PeriodKind::Month, "0", "2026"));
     QCOMPARE(*whole.title, QString("Sales Expense Breakdown For 2026"));
     QCOMPARE(values(whole), (QStringList{"0", "5", "45.5", "45", "0"}));
-    QCOMPARE(values(expense::userChart(charges, period(expense::Year, "7", "2026"))), values(whole));
+    QCOMPARE(values(expense::userChart(charges, period(PeriodKind::Year, "7", "2026"))), values(whole));
 
     // Years compare as text.
-    QCOMPARE(values(expense::userChart(charges, period(expense::Year, "3", "26"))),
+    QCOMPARE(values(expense::userChart(charges, period(PeriodKind::Year, "3", "26"))),
              (QStringList{"0", "0", "0", "0", "1"}));
 }
 
@@ -270,7 +270,7 @@ void tst_expense_figures::userChartByMonth()
         {charge("1", "03", "2026", "10.004", "Repair"), charge("1", "3", "2026", "0.002", "Phone"),
          charge("1", "3", "2026", "0.5", "service"), charge("1", "12", "2026", "-5.00", "Other"),
          charge("1", "12", "2025", "99.00", "Other")},
-        period(expense::Year, "", "2026", expense::Monthly));
+        period(PeriodKind::Year, "", "2026", store::Subject::Monthly));
     QCOMPARE(*chart.title, QString("Sales Expenses By Month For 2026"));
     QCOMPARE(chart.columns.size(), 12);
     QCOMPARE(chart.columns.at(0).label, QString("Jan.($0)"));

@@ -6,6 +6,7 @@
 #include "expense_reports/GrpReportWiz.h"
 #include "expense_reports/UsrExpData.h"
 #include "expense_reports/UsrExpnsChrt.h"
+#include "expense_reports/expense_figures.h"
 #include "support/fixture_test.h"
 #include "support/gui.h"
 #include "ui_common/chart_grid.h"
@@ -18,6 +19,15 @@
 using namespace testsupport;
 
 namespace {
+
+// The wizards' list positions.
+namespace pos {
+constexpr int Month = int(store::PeriodKind::Month);
+constexpr int Year = int(store::PeriodKind::Year);
+constexpr int Monthly = int(store::Subject::Monthly);
+constexpr int Chart = int(store::ReportType::Chart);
+constexpr int Data = int(store::ReportType::Data);
+} // namespace pos
 
 QComboBox *combo(QWidget *w, const char *name)
 {
@@ -111,7 +121,7 @@ private:
               int reportType)
     {
         choose(wiz, "Combo1", period);
-        if (period == expense::Month) typeInCombo(wiz, "Combo4", month);
+        if (period == pos::Month) typeInCombo(wiz, "Combo4", month);
         typeInCombo(wiz, "Combo5", year);
         if (subject >= 0) choose(wiz, "Combo2", subject);
         choose(wiz, "Combo3", reportType);
@@ -197,13 +207,13 @@ void tst_expense_reports::wizardsOpenAsTheMainWindowAsks()
 void tst_expense_reports::periodPickEnablesMonthOrSubject()
 {
     GrpReportWiz *w = groupWizard();
-    choose(w, "Combo1", expense::Year);
+    choose(w, "Combo1", pos::Year);
     QVERIFY(combo(w, "Combo2")->isEnabled());
     QVERIFY(!combo(w, "Combo4")->isEnabled());
-    choose(w, "Combo2", expense::Monthly);
-    choose(w, "Combo1", expense::Year); // picking "Year" again keeps the subject
+    choose(w, "Combo2", pos::Monthly);
+    choose(w, "Combo1", pos::Year); // picking "Year" again keeps the subject
     QCOMPARE(combo(w, "Combo2")->currentText(), QString("Monthly"));
-    choose(w, "Combo1", expense::Month);
+    choose(w, "Combo1", pos::Month);
     QCOMPARE(combo(w, "Combo2")->currentText(), QString("Type %"));
     QVERIFY(!combo(w, "Combo2")->isEnabled());
     QVERIFY(combo(w, "Combo4")->isEnabled());
@@ -275,7 +285,7 @@ void tst_expense_reports::buildOpensTheReportItAsks()
 void tst_expense_reports::shareChartOfAnAccount()
 {
     GrpReportWiz *wiz = groupWizard();
-    pick(wiz, expense::Month, "06", "2026", -1, expense::Chart); // "06" matches the stored "6"
+    pick(wiz, pos::Month, "06", "2026", -1, pos::Chart); // "06" matches the stored "6"
     click(wiz, "Command1");
     auto *w = ui::findWindow<ExpnsChrt>();
     QVERIFY(w);
@@ -297,7 +307,7 @@ void tst_expense_reports::shareChartOfAllAndPrint()
     GrpReportWiz *wiz = groupWizard();
     choose(wiz, "Combo6", 0);
     // Period "Month" with month "0": the whole year, titled as the year's chart.
-    pick(wiz, expense::Month, "0", "2026", -1, expense::Chart);
+    pick(wiz, pos::Month, "0", "2026", -1, pos::Chart);
     click(wiz, "Command1");
     ChartGrid *g = loadedShareChart();
     QVERIFY(g);
@@ -342,11 +352,9 @@ void tst_expense_reports::shareChartReadsStoredYearsAsNumbers()
         fx->addCost(ann, co, acc, "6", year, QString::number(amount));
         amount *= 2;
     }
-    expense::Selection s;
-    s.scopePosition = 2;
-    s.scope = {store::phones::ScopeKind::Account, acc, "111-222"};
-    s.period = expense::Year;
-    s.year = chosen;
+    store::ReportSelection s;
+    s.scope = {store::ScopeKind::Account, acc, "111-222"};
+    s.period = {store::PeriodKind::Year, {}, chosen, {}, {}};
     data::Connection c = data::Connection::local();
     const expense::ShareChart chart = expense::loadShareChart(c, s);
     QCOMPARE(chart.columns.value(0).total, total);
@@ -357,24 +365,20 @@ void tst_expense_reports::readsTheSameThroughOdbc()
     useBackend(Fixture::Backend::Odbc);
     prepare();
     fx->addCost(ann, co, acc, "6", "02026", "1.00", "Other");
-    expense::Selection s;
-    s.scopePosition = 1;
-    s.scope = {store::phones::ScopeKind::Company, co, "Alpha"};
-    s.period = expense::Month;
-    s.month = "6";
-    s.year = "2026";
-    s.subject = expense::TypePercent;
+    store::ReportSelection s;
+    s.scope = {store::ScopeKind::Company, co, "Alpha"};
+    s.period = {store::PeriodKind::Month, "6", "2026", {}, {}};
+    s.subject = store::Subject::TypePercent;
     data::Connection c = data::Connection::local();
     const expense::ShareChart chart = expense::loadShareChart(c, s);
     QStringList totals;
     for (const auto &col : chart.columns)
         totals << col.total;
     QCOMPARE(totals, (QStringList{"31", "30", "60"}));
-    QCOMPARE(expense::loadDataReport(c, s, true).columns[1].rows,
-             (QStringList{"$30", "$0", "$0", "$70", "$0"}));
-    s.subject = expense::Monthly;
-    QCOMPARE(expense::loadDataReport(c, s, true).columns[5].rows.value(5), QString("$0"));
-    QCOMPARE(expense::loadDataReport(c, s, true).columns[3].rows.value(5), QString("$20"));
+    QCOMPARE(expense::loadDataReport(c, s).columns[1].rows, (QStringList{"$30", "$0", "$0", "$70", "$0"}));
+    s.subject = store::Subject::Monthly;
+    QCOMPARE(expense::loadDataReport(c, s).columns[5].rows.value(5), QString("$0"));
+    QCOMPARE(expense::loadDataReport(c, s).columns[3].rows.value(5), QString("$20"));
 }
 
 void tst_expense_reports::openReportsComeToTheFrontUnchanged()
@@ -389,7 +393,7 @@ void tst_expense_reports::openReportsComeToTheFrontUnchanged()
     click(main, "Image10");
     wiz = ui::findWindow<GrpReportWiz>();
     choose(wiz, "Combo6", 0);
-    choose(wiz, "Combo1", expense::Year);
+    choose(wiz, "Combo1", pos::Year);
     QPointer<QWidget> alive(wiz);
     click(wiz, "Command1");
     QTRY_VERIFY(!alive);
@@ -400,14 +404,14 @@ void tst_expense_reports::openReportsComeToTheFrontUnchanged()
     // The same for a data report.
     click(main, "Image10");
     wiz = ui::findWindow<GrpReportWiz>();
-    choose(wiz, "Combo3", expense::Data);
+    choose(wiz, "Combo3", pos::Data);
     click(wiz, "Command1");
     GrpExpData *data = loadedGroupData();
     const QString dataTitle = labelText(data, "lblTitle");
     click(main, "Image10");
     wiz = ui::findWindow<GrpReportWiz>();
     choose(wiz, "Combo6", 0);
-    choose(wiz, "Combo3", expense::Data);
+    choose(wiz, "Combo3", pos::Data);
     click(wiz, "Command1");
     QCOMPARE(ui::findWindow<GrpExpData>(), data);
     QVERIFY(!timer(data, "Timer1")->isActive());
@@ -420,7 +424,7 @@ void tst_expense_reports::groupDataReportByTypeAndByMonth()
     fx->addCost(bob, co, acc, "6", "2026", "5.00", "service"); // counts nowhere
     GrpReportWiz *wiz = groupWizard();
     choose(wiz, "Combo6", 1);
-    pick(wiz, expense::Month, "6", "2026", -1, expense::Data);
+    pick(wiz, pos::Month, "6", "2026", -1, pos::Data);
     click(wiz, "Command1");
     auto *w = ui::findWindow<GrpExpData>();
     QVERIFY(w);
@@ -455,7 +459,7 @@ void tst_expense_reports::groupDataReportByTypeAndByMonth()
     // The monthly layout of the year, scope "All".
     wiz = groupWizard();
     choose(wiz, "Combo6", 0);
-    pick(wiz, expense::Year, "", "2026", expense::Monthly, expense::Data);
+    pick(wiz, pos::Year, "", "2026", pos::Monthly, pos::Data);
     click(wiz, "Command1");
     w = loadedGroupData();
     QCOMPARE(labelText(w, "lblTitle"), QString("2026 Expense Report For All"));
@@ -486,7 +490,7 @@ void tst_expense_reports::userDataReportComparesText()
     frmMain *main = openMain(0);
     click(main, "Image9");
     auto *wiz = ui::findWindow<ExpReportWiz>();
-    pick(wiz, expense::Month, "6", "2026", -1, expense::Data);
+    pick(wiz, pos::Month, "6", "2026", -1, pos::Data);
     click(wiz, "Command1");
     auto *w = ui::findWindow<UsrExpData>();
     QVERIFY(w);
@@ -499,7 +503,7 @@ void tst_expense_reports::userDataReportComparesText()
     // Month "0": the whole year, titled as the year's report.
     click(main, "Image9");
     wiz = ui::findWindow<ExpReportWiz>();
-    pick(wiz, expense::Month, "0", "2026", -1, expense::Data);
+    pick(wiz, pos::Month, "0", "2026", -1, pos::Data);
     click(wiz, "Command1");
     w = ui::findWindow<UsrExpData>();
     QCOMPARE(labelText(w, "lblTitle"), QString("Ann Expense Report : 2026"));
@@ -509,7 +513,7 @@ void tst_expense_reports::userDataReportComparesText()
     // A typed month that no row holds counts nothing.
     click(main, "Image9");
     wiz = ui::findWindow<ExpReportWiz>();
-    pick(wiz, expense::Month, "June", "2026", -1, expense::Data);
+    pick(wiz, pos::Month, "June", "2026", -1, pos::Data);
     click(wiz, "Command1");
     w = ui::findWindow<UsrExpData>();
     QCOMPARE(column(w, "List2"), QStringList(5, "$0"));
@@ -521,7 +525,7 @@ void tst_expense_reports::userChartByTypeAndMonth()
     frmMain *main = openMain(0);
     click(main, "Image9");
     auto *wiz = ui::findWindow<ExpReportWiz>();
-    pick(wiz, expense::Month, "6", "2026", -1, expense::Chart);
+    pick(wiz, pos::Month, "6", "2026", -1, pos::Chart);
     click(wiz, "Command1");
     auto *w = ui::findWindow<UsrExpnsChrt>();
     QVERIFY(w);
@@ -543,7 +547,7 @@ void tst_expense_reports::userChartByTypeAndMonth()
 
     click(main, "Image9");
     wiz = ui::findWindow<ExpReportWiz>();
-    pick(wiz, expense::Year, "", "2026", expense::Monthly, expense::Chart);
+    pick(wiz, pos::Year, "", "2026", pos::Monthly, pos::Chart);
     click(wiz, "Command1");
     g = ui::findWindow<UsrExpnsChrt>()->findChild<ChartGrid *>("MSChart1");
     QCOMPARE(g->title(), QString("Ann Expenses By Month For 2026"));
@@ -558,7 +562,7 @@ void tst_expense_reports::userWizardReopenedForAnotherUser()
     frmMain *main = openMain(0);
     click(main, "Image9");
     auto *wiz = ui::findWindow<ExpReportWiz>();
-    pick(wiz, expense::Year, "", "2026", expense::Monthly, expense::Data);
+    pick(wiz, pos::Year, "", "2026", pos::Monthly, pos::Data);
     auto *aliases = control<QListWidget>(main, "List1");
     QTest::mouseClick(aliases->viewport(), Qt::LeftButton, {},
                       aliases->visualItemRect(aliases->item(1)).center());
@@ -588,7 +592,7 @@ void tst_expense_reports::unreadableRowsShowOneSentence()
     click(main, group ? "Image10" : "Image9");
     QWidget *wiz = group ? static_cast<QWidget *>(ui::findWindow<GrpReportWiz>())
                          : static_cast<QWidget *>(ui::findWindow<ExpReportWiz>());
-    choose(wiz, "Combo3", report.contains("Data") ? expense::Data : expense::Chart);
+    choose(wiz, "Combo3", report.contains("Data") ? pos::Data : pos::Chart);
     fx->run("DROP TABLE Cost");
     click(wiz, "Command1");
     if (report == "ExpnsChrt") {

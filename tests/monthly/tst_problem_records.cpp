@@ -89,13 +89,13 @@ void tst_problem_records::detailsText_data()
     QTest::addColumn<QString>("amount"); // "-" for a cost row that is gone
     QTest::addColumn<QStringList>("lines");
     const QStringList head{"Date: 9/2004", "", "Descr.: Screen, cracked", ""};
-    QTest::newRow("fixed") << int(DetailsEnding::Fixed) << "7"
+    QTest::newRow("fixed") << int(store::problems::DetailsEnding::Fixed) << "7"
                            << "1250.00" << head + QStringList{"Fix: New screen", "Cost: $1250.00"};
-    QTest::newRow("fixed, cost row gone") << int(DetailsEnding::Fixed) << "7"
+    QTest::newRow("fixed, cost row gone") << int(store::problems::DetailsEnding::Fixed) << "7"
                                           << "-" << head + QStringList{"Fix: New screen", "Cost: NA"};
-    QTest::newRow("current") << int(DetailsEnding::Current) << "NA"
+    QTest::newRow("current") << int(store::problems::DetailsEnding::Current) << "NA"
                              << "-" << head + QStringList{""};
-    QTest::newRow("not yet repaired") << int(DetailsEnding::NotYetRepaired) << "NA"
+    QTest::newRow("not yet repaired") << int(store::problems::DetailsEnding::NotYetRepaired) << "NA"
                                       << "-" << head + QStringList{"Fix: Problem Not Yet Repaired."};
 }
 
@@ -106,7 +106,8 @@ void tst_problem_records::detailsText()
     QFETCH(QString, amount);
     QFETCH(QStringList, lines);
     store::problems::Row row{"1", "2", "3", "9", "2004", "Screen, cracked", "Yes", "New screen", costid};
-    const QString text = RepairDetailsText(row, DetailsEnding(ending),
+    const QString text =
+        store::problems::RepairDetailsText(row, store::problems::DetailsEnding(ending),
                                            amount == "-" ? std::nullopt : std::optional<QString>(amount));
     QVERIFY(!text.contains('\n'));
     QCOMPARE(text.split('\r'), lines);

@@ -158,7 +158,7 @@ void tst_store::scopesFindTheirPhonesInOrder()
             out << r.row.alias;
         return out;
     };
-    using store::phones::ScopeKind;
+    using store::ScopeKind;
     using store::phones::ScopeOrder;
     QCOMPARE(aliases(store::phones::inScope(conn, ScopeKind::All, "0", ScopeOrder::AsStored)),
              (QStringList{"A", "B", "C", "D"}));

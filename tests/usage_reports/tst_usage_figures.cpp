@@ -88,12 +88,22 @@ void tst_usage_figures::groupTotals()
 
 void tst_usage_figures::groupTitles()
 {
-    QCOMPARE(GroupUsageTitle({"2", "4", "Acc. #555-1", "2026", "6", "0"}),
+    using store::MinuteType;
+    using store::PeriodKind;
+    using store::ScopeKind;
+    auto title = [](ScopeKind kind, const QString &id, const QString &scopeTitle, PeriodKind period,
+                    const QString &month, const QString &year, MinuteType type) {
+        return GroupUsageTitle({{kind, id, scopeTitle}, {period, month, year, {}, {}}, type});
+    };
+    QCOMPARE(title(ScopeKind::Account, "4", "555-1", PeriodKind::Month, "6", "2026", MinuteType::Peak),
              QString("Peak Usage For The Month Of 6/2026  (Acc. #555-1)"));
-    QCOMPARE(GroupUsageTitle({"0", "0", "All", "2025", "0", "1"}),
+    QCOMPARE(title(ScopeKind::All, "0", "All", PeriodKind::Year, "6", "2025", MinuteType::OffPeak),
              QString("Avg. OffPeak Usage For The Year 2025  (All)"));
-    QCOMPARE(GroupUsageTitle({"1", "3", "Acme", "2025", "12", "2"}),
+    QCOMPARE(title(ScopeKind::Company, "3", "Acme", PeriodKind::Month, "12", "2025", MinuteType::M2M),
              QString("M2M Usage For The Month Of 12/2025  (Acme)"));
+    // A month "0" is the whole year as well.
+    QCOMPARE(title(ScopeKind::All, "0", "All", PeriodKind::Month, "0", "2025", MinuteType::OffPeak),
+             QString("Avg. OffPeak Usage For The Year 2025  (All)"));
 }
 
 void tst_usage_figures::chartCells()

@@ -5,14 +5,29 @@
 #include <QtTest>
 
 using namespace usage_grids;
+using store::MinuteType;
+using store::ReportPeriod;
+using store::ScopeKind;
 using testsupport::Fixture;
 
-Q_DECLARE_METATYPE(usage_grids::Period)
+Q_DECLARE_METATYPE(store::ReportPeriod)
 
 namespace {
 const QString Ends = "Ending Date Is Greater Than Starting Date...";
 const QString Six = "6 Months Is The Maximum Time Period, Please Adjust Start/End Dates...";
 const QString Twelve = "12 Months Is The Maximum Time Period, Please Adjust Start/End Dates...";
+
+ReportPeriod range(const QString &startMonth, const QString &startYear, const QString &endMonth,
+                   const QString &endYear)
+{
+    return {store::PeriodKind::Range, startMonth, startYear, endMonth, endYear};
+}
+
+store::ReportSelection selection(const store::ReportScope &scope, const ReportPeriod &period,
+                                 MinuteType topic = MinuteType::Peak)
+{
+    return {scope, period, topic};
+}
 
 QStringList headings(const QList<MonthColumn> &columns)
 {
@@ -44,11 +59,11 @@ private slots:
 
 void tst_usage_grid_figures::periodChecks_data()
 {
-    QTest::addColumn<Period>("period");
+    QTest::addColumn<ReportPeriod>("period");
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("group");
-    auto row = [](const char *name, Period p, const QString &user, const QString &group) {
-        QTest::newRow(name) << p << user << group;
+    auto row = [](const char *name, const QStringList &p, const QString &user, const QString &group) {
+        QTest::newRow(name) << range(p[0], p[1], p[2], p[3]) << user << group;
     };
     row("one month", {"5", "2005", "5", "2005"}, "", "");
     row("july to december", {"7", "2005", "12", "2005"}, "", "");
@@ -72,7 +87,7 @@ void tst_usage_grid_figures::periodChecks_data()
 
 void tst_usage_grid_figures::periodChecks()
 {
-    QFETCH(Period, period);
+    QFETCH(ReportPeriod, period);
     QFETCH(QString, user);
     QFETCH(QString, group);
     QCOMPARE(userPeriodRefusal(period), user);
@@ -81,33 +96,33 @@ void tst_usage_grid_figures::periodChecks()
 
 void tst_usage_grid_figures::monthColumnsWithinAndAcrossAYear_data()
 {
-    QTest::addColumn<Period>("period");
+    QTest::addColumn<ReportPeriod>("period");
     QTest::addColumn<int>("max");
     QTest::addColumn<QStringList>("headings");
-    QTest::newRow("one month") << Period{"3", "2011", "3", "2011"} << 12 << QStringList{"3/2011"};
-    QTest::newRow("across the year") << Period{"11", "2010", "2", "2011"} << 12
+    QTest::newRow("one month") << range("3", "2011", "3", "2011") << 12 << QStringList{"3/2011"};
+    QTest::newRow("across the year") << range("11", "2010", "2", "2011") << 12
                                      << QStringList{"11/2010", "12/2010", "1/2011", "2/2011"};
     QTest::newRow("february to january")
-        << Period{"2", "2010", "1", "2011"} << 12
+        << range("2", "2010", "1", "2011") << 12
         << QStringList{"2/2010", "3/2010", "4/2010",  "5/2010",  "6/2010",  "7/2010",
                        "8/2010", "9/2010", "10/2010", "11/2010", "12/2010", "1/2011"};
     QTest::newRow("six across the year")
-        << Period{"11", "2004", "4", "2005"} << 6
+        << range("11", "2004", "4", "2005") << 6
         << QStringList{"11/2004", "12/2004", "1/2005", "2/2005", "3/2005", "4/2005"};
-    QTest::newRow("a typed 03") << Period{"03", "2005", "03", "2005"} << 6 << QStringList{"3/2005"};
+    QTest::newRow("a typed 03") << range("03", "2005", "03", "2005") << 6 << QStringList{"3/2005"};
     // Typed months outside 1 to 12 never make more columns than the window has.
     QTest::newRow("typed months beyond the year")
-        << Period{"-4", "2005", "30", "2005"} << 6
+        << range("-4", "2005", "30", "2005") << 6
         << QStringList{"-4/2005", "-3/2005", "-2/2005", "-1/2005", "0/2005", "1/2005"};
     QTest::newRow("typed start month past december")
-        << Period{"15", "2004", "20", "2005"} << 12
+        << range("15", "2004", "20", "2005") << 12
         << QStringList{"1/2005", "2/2005", "3/2005", "4/2005",  "5/2005",  "6/2005",
                        "7/2005", "8/2005", "9/2005", "10/2005", "11/2005", "12/2005"};
 }
 
 void tst_usage_grid_figures::monthColumnsWithinAndAcrossAYear()
 {
-    QFETCH(Period, period);
+    QFETCH(ReportPeriod, period);
     QFETCH(int, max);
     QFETCH(QStringList, headings);
     const QList<MonthColumn> columns = monthColumns(period, max);
@@ -119,11 +134,15 @@ void tst_usage_grid_figures::monthColumnsWithinAndAcrossAYear()
 
 void tst_usage_grid_figures::titlesKeepThePeriodAsTyped()
 {
-    QCOMPARE(groupTitle("All", "OffPeak Minutes", {"11", "2010", "2", "2011"}),
+    QCOMPARE(groupTitle(selection({ScopeKind::All, "0", "All"}, range("11", "2010", "2", "2011"),
+                                  MinuteType::OffPeak)),
              QString("All OffPeak Minutes From 11/2010 to 2/2011"));
-    QCOMPARE(groupTitle("Acc. #: 5551234", "Peak Minutes", {"3", "2011", "3", "2011"}),
+    QCOMPARE(groupTitle(selection({ScopeKind::Account, "7", "5551234"}, range("3", "2011", "3", "2011"))),
              QString("Acc. #: 5551234 Peak Minutes From 3/2011 to 3/2011"));
-    QCOMPARE(userTitle("Ann O'Hara", {"03", "2005", "5", "2005"}),
+    QCOMPARE(groupTitle(selection({ScopeKind::Company, "3", "Acme"}, range("3", "2011", "3", "2011"),
+                                  MinuteType::M2M)),
+             QString("Acme M2M Minutes From 3/2011 to 3/2011"));
+    QCOMPARE(userTitle(selection({ScopeKind::User, "1", "Ann O'Hara"}, range("03", "2005", "5", "2005"))),
              QString("Ann O'Hara Usage From 03/2005 to 5/2005"));
 }
 
@@ -147,7 +166,8 @@ void tst_usage_grid_figures::userGridTakesEachMonthsFirstRow()
     fx->addUsage(ann, co, "3", "2011", "1", "1", "1"); // beyond the period
 
     data::Connection c = data::Connection::local();
-    const UserGrid grid = buildUserGrid(c, {ann, "Ann", {"11", "2010", "2", "2011"}});
+    const UserGrid grid =
+        buildUserGrid(c, selection({ScopeKind::User, ann, "Ann"}, range("11", "2010", "2", "2011")));
     QCOMPARE(grid.title, QString("Ann Usage From 11/2010 to 2/2011"));
     QCOMPARE(headings(grid.columns), (QStringList{"11/2010", "12/2010", "1/2011", "2/2011"}));
     QCOMPARE(grid.minutes,
@@ -165,7 +185,8 @@ void tst_usage_grid_figures::userGridOfARemovedPhoneShowsZeros()
     fx->run("DELETE FROM Phone");
     fx->run("DELETE FROM Usage");
     data::Connection c = data::Connection::local();
-    const UserGrid grid = buildUserGrid(c, {ann, "Ann", {"5", "2026", "5", "2026"}});
+    const UserGrid grid =
+        buildUserGrid(c, selection({ScopeKind::User, ann, "Ann"}, range("5", "2026", "5", "2026")));
     QCOMPARE(grid.minutes, (QList<QStringList>{{"0", "0", "0"}}));
     QCOMPARE(grid.phonenumber + grid.dcid + grid.pkmins + grid.opkmins + grid.m2mins, QString());
 }
@@ -198,9 +219,9 @@ void tst_usage_grid_figures::groupGridListsTheScopeInTextOrder()
     fx->addUsage(own, acme, "12", "2010", "40", "41", "42");
 
     data::Connection c = data::Connection::local();
-    const Period period{"12", "2010", "1", "2011"};
-    auto build = [&](store::phones::ScopeKind kind, const QString &id, Topic topic) {
-        return buildGroupGrid(c, {{kind, id, "t"}, period, "Topic", topic}, [](double) {});
+    const ReportPeriod period = range("12", "2010", "1", "2011");
+    auto build = [&](ScopeKind kind, const QString &id, MinuteType topic) {
+        return buildGroupGrid(c, selection({kind, id, "t"}, period, topic), [](double) {});
     };
     auto aliases = [](const GroupGrid &g) {
         QStringList out;
@@ -209,7 +230,7 @@ void tst_usage_grid_figures::groupGridListsTheScopeInTextOrder()
         return out;
     };
 
-    const GroupGrid account = build(store::phones::ScopeKind::Account, a1, Topic::OffPeak);
+    const GroupGrid account = build(ScopeKind::Account, a1, MinuteType::OffPeak);
     QCOMPARE(aliases(account), (QStringList{"Own", "Ten A", "Ten B", "Nine"}));
     QCOMPARE(headings(account.columns), (QStringList{"12/2010", "1/2011"}));
     QCOMPARE(account.rows[0].mark, QString(" "));
@@ -220,23 +241,22 @@ void tst_usage_grid_figures::groupGridListsTheScopeInTextOrder()
     QCOMPARE(account.rows[1].minutes, (QStringList{"0", "op" + tenA}));
     QCOMPARE(account.rows[0].phoneId, own);
 
-    QCOMPARE(build(store::phones::ScopeKind::Account, a1, Topic::M2M).rows[0].minutes,
-             (QStringList{"42", "mm" + own}));
-    QCOMPARE(build(store::phones::ScopeKind::Account, a1, Topic::Peak).rows[3].minutes,
+    QCOMPARE(build(ScopeKind::Account, a1, MinuteType::M2M).rows[0].minutes, (QStringList{"42", "mm" + own}));
+    QCOMPARE(build(ScopeKind::Account, a1, MinuteType::Peak).rows[3].minutes,
              (QStringList{"0", "pk" + nine}));
 
-    const GroupGrid company = build(store::phones::ScopeKind::Company, acme, Topic::Peak);
+    const GroupGrid company = build(ScopeKind::Company, acme, MinuteType::Peak);
     QCOMPARE(aliases(company), (QStringList{"Own", "Other account", "Ten A", "Ten B", "Nine"}));
 
-    const GroupGrid all = build(store::phones::ScopeKind::All, "0", Topic::Peak);
+    const GroupGrid all = build(ScopeKind::All, "0", MinuteType::Peak);
     QCOMPARE(aliases(all), (QStringList{"Own", "Ten A", "Ten B", "Nine", "Other account", "Bea"}));
     QCOMPARE(all.rows.last().minutes, (QStringList{"0", "pk" + bea}));
 
-    const GroupGrid own1 = build(store::phones::ScopeKind::Account, a2, Topic::Peak);
+    const GroupGrid own1 = build(ScopeKind::Account, a2, MinuteType::Peak);
     QCOMPARE(aliases(own1), QStringList{"Other account"});
     QVERIFY(!own1.anyPooled);
 
-    const GroupGrid none = build(store::phones::ScopeKind::Account, "12345", Topic::Peak);
+    const GroupGrid none = build(ScopeKind::Account, "12345", MinuteType::Peak);
     QVERIFY(none.rows.isEmpty());
     QCOMPARE(headings(none.columns).size(), 2);
 }
@@ -274,12 +294,8 @@ void tst_usage_grid_figures::groupGridShowsPooledSharesInWholeMinutes()
     phone(acme, a1, "Double zero", "00");
 
     data::Connection c = data::Connection::local();
-    const GroupGrid grid = buildGroupGrid(c,
-                                          {{store::phones::ScopeKind::Account, a1, "t"},
-                                           {"1", "2011", "1", "2011"},
-                                           "Peak Minutes",
-                                           Topic::Peak},
-                                          [](double) {});
+    const GroupGrid grid = buildGroupGrid(
+        c, selection({ScopeKind::Account, a1, "t"}, range("1", "2011", "1", "2011")), [](double) {});
     QStringList shown;
     for (const GroupRow &r : grid.rows)
         shown << r.alias + "=" + r.mark + r.allotment;
@@ -313,12 +329,9 @@ void tst_usage_grid_figures::groupGridProgressEndsAtAHundred()
     }
     data::Connection c = data::Connection::local();
     QList<double> seen;
-    const GroupGrid grid = buildGroupGrid(c,
-                                          {{store::phones::ScopeKind::Account, acc, "t"},
-                                           {"3", "2011", "4", "2011"},
-                                           "Peak Minutes",
-                                           Topic::Peak},
-                                          [&](double percent) { seen << percent; });
+    const GroupGrid grid =
+        buildGroupGrid(c, selection({ScopeKind::Account, acc, "t"}, range("3", "2011", "4", "2011")),
+                       [&](double percent) { seen << percent; });
     QCOMPARE(grid.rows.size(), phones);
     QCOMPARE(seen.size(), steps.size());
     for (int i = 0; i < seen.size(); ++i)
