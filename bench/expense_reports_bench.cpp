@@ -11,6 +11,7 @@
 #include "ui_common/chart_grid.h"
 
 #include <QAbstractScrollArea>
+#include <QCoreApplication>
 #include <QHash>
 #include <QListWidget>
 #include <QTimer>
@@ -142,7 +143,7 @@ BENCH_ENTRY(61, bench::Backend::Embedded, "group expense share chart, All, a yea
 {
     const auto expected = bench::reference::expenseShares(run.fixture().databaseFile(), kYear);
     ExpnsChrt *w = nullptr;
-    return bench::ratioRow(
+    bench::Row row = bench::ratioRow(
         run.paired(
             [&] {
                 run.closeWindows();
@@ -170,4 +171,12 @@ BENCH_ENTRY(61, bench::Backend::Embedded, "group expense share chart, All, a yea
             },
             [&] { return shareFloor(run, expected); }),
         4);
+    // Closing the chart of every phone: the window and its thousands of bars gone.
+    const bench::Stopwatch closing;
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const double closeMs = closing.ms();
+    row.goal += QStringLiteral("; closed in %1, under 100 ms").arg(bench::msText(closeMs));
+    row.met = row.met && closeMs < 100;
+    return row;
 }

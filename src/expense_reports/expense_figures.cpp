@@ -147,6 +147,8 @@ ShareChart shareChart(const QList<SharePhone> &phones, const QList<Charge> &char
     const bool wholeYear = mnth == QLatin1String("0");
     const double year = data::LeadingNumber(yr);
     const double month = data::LeadingNumber(mnth);
+    // A plain year's own text reads as the year: most rows pass without being read as a number.
+    const QString yearText = store::costs::plainYearText(year).value_or(QString());
 
     // Each phone's total, brought to cents after every counted charge, in the order of its rows.
     QHash<QString, int> place;
@@ -157,7 +159,7 @@ ShareChart shareChart(const QList<SharePhone> &phones, const QList<Charge> &char
     for (const Charge &c : charges) {
         const auto at = place.constFind(c.phoneid);
         if (at == place.constEnd() || !hasAmount(c)) continue;
-        if (data::LeadingNumber(c.year) != year) continue;
+        if ((yearText.isEmpty() || c.year != yearText) && data::LeadingNumber(c.year) != year) continue;
         if (!wholeYear && data::LeadingNumber(c.month) != month) continue;
         double &total = totals[*at];
         total = data::NearestEven(total + data::LeadingNumber(c.amount), 2);
@@ -184,11 +186,10 @@ ShareChart loadShareChart(data::Connection &c, const ReportSelection &s)
     const QString title = shareChartScopeTitle(s);
     const QString &year = s.period.year;
     QList<SharePhone> phones;
-    for (const store::phones::Scoped &p :
-         store::phones::inScope(c, s.scope.kind, s.scope.id, store::phones::ScopeOrder::AsStored))
-        phones << SharePhone{p.phoneId, p.row.alias};
-    const QList<Charge> charges =
-        store::costs::ofScopeMaybeInYear(c, s.scope.kind, s.scope.id, data::LeadingNumber(year));
+    for (const store::phones::Planned &p : store::phones::plannedInScope(c, s.scope.kind, s.scope.id))
+        phones << SharePhone{p.phoneId, p.alias};
+    const QList<Charge> charges = store::costs::ofScopeMaybeInYear(c, s.scope.kind, s.scope.id,
+                                                                   data::LeadingNumber(year), mnth != QLatin1String("0"));
     return shareChart(phones, charges, mnth, year, title);
 }
 

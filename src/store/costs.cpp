@@ -100,12 +100,6 @@ QList<Charge> charges(QSqlQuery &q)
 
 const char *const ChargeColumns = "phoneid, month, year, amount, type";
 
-// A text of four digits not starting with 0: what LeadingNumber reads as that very number.
-const char *const PlainYear =
-    "(LENGTH(year) = 4 AND year BETWEEN '1000' AND '9999' AND "
-    "SUBSTR(year, 2, 1) BETWEEN '0' AND '9' AND SUBSTR(year, 3, 1) BETWEEN '0' AND '9' "
-    "AND SUBSTR(year, 4, 1) BETWEEN '0' AND '9')";
-
 // The charges booked to the scope: the row's own companyid, accountid or phoneid.
 QString ownerCondition(ScopeKind kind, QVariantList &binds, const QString &id)
 {
@@ -136,24 +130,50 @@ QList<Charge> ofPhone(data::Connection &c, const QString &phoneId)
     return charges(q);
 }
 
-QList<Charge> ofScopeMaybeInYear(data::Connection &c, ScopeKind kind, const QString &id, double year)
+std::optional<QString> plainYearText(double year)
 {
-    // A plain four-digit year reads as its own number, so of those only the text of `year` can
-    // match; any other year (" 2026", "02026", "2.026e3") only the caller's reading places. A
-    // figure that is not such a year leaves every row to the caller.
-    const bool plain = year >= 1000 && year <= 9999 && year == double(qint64(year));
+    if (year < 1000 || year > 9999 || year != double(qint64(year))) return std::nullopt;
+    return QString::number(qint64(year));
+}
+
+QList<Charge> ofScopeMaybeInYear(data::Connection &c, ScopeKind kind, const QString &id, double year,
+                                 bool withMonth)
+{
+    const std::optional<QString> plain = plainYearText(year);
     QVariantList binds;
-    QString sql = QStringLiteral("SELECT %1 FROM Cost WHERE 1 = 1").arg(QLatin1String(ChargeColumns));
+    QString sql;
     if (plain) {
-        sql += QStringLiteral(" AND (year = ? OR year IS NULL OR NOT %1)").arg(QLatin1String(PlainYear));
-        binds << QString::number(qint64(year));
+        // The year's own text is not read back: an empty year reads "" and any other as stored.
+        sql = QStringLiteral("SELECT phoneid, amount, CASE WHEN year = ? THEN NULL ELSE COALESCE(year, '') END");
+        binds << *plain;
+    } else {
+        sql = QStringLiteral("SELECT phoneid, amount, COALESCE(year, '')");
+    }
+    sql += withMonth ? QStringLiteral(", month FROM Cost WHERE 1 = 1") : QStringLiteral(" FROM Cost WHERE 1 = 1");
+    if (plain) {
+        // Of the plain four-digit years (four digits, the first not 0: what LeadingNumber reads
+        // as that very number) only the chosen one can match.
+        sql += QStringLiteral(" AND (year = ? OR year IS NULL OR NOT (LENGTH(year) = 4 AND year >= '1000' AND "
+                              "TRIM(year, '0123456789') = ''))");
+        binds << *plain;
     }
     if (const std::optional<phones::Selection> phones = phones::Selection::ofScope(kind, id)) {
         sql += QStringLiteral(" AND ") + phones->refersTo();
         binds << phones->bind();
     }
     QSqlQuery q = c.exec(sql, binds);
-    return charges(q);
+    QList<Charge> out;
+    const QString inYear = plain.value_or(QString());
+    auto text = [&q](int column) {
+        const QVariant v = q.value(column);
+        return v.isNull() ? QString() : v.toString();
+    };
+    while (q.next()) {
+        const QVariant year = q.value(2);
+        out << Charge{text(0), withMonth ? text(3) : QString(), year.isNull() ? inYear : year.toString(),
+                      text(1), QString()};
+    }
+    return out;
 }
 
 QList<Charge> ofTypesInPeriod(data::Connection &c, ScopeKind kind, const QString &id, const QString &year,

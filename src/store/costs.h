@@ -74,12 +74,18 @@ struct Charge
 };
 // Every charge of one phone (phoneid compared as text), as stored.
 QList<Charge> ofPhone(data::Connection &c, const QString &phoneId);
-// The charges of the phones of a scope (every charge for All, else those whose phoneid refers to
-// a phone of the company or account) whose year may read as the figure `year`: every row whose
-// year is that figure's four-digit text, and every row whose year is not a plain four-digit text,
-// which only the caller's own reading can place (every charge of the scope when the figure is no
-// four-digit year).
-QList<Charge> ofScopeMaybeInYear(data::Connection &c, ScopeKind kind, const QString &id, double year);
+// The text of a year figure that is a plain four-digit year ("2026" for 2026), which of every
+// stored year text only that very text reads as; none for any other figure.
+std::optional<QString> plainYearText(double year);
+// What the share chart reads of the charges of the phones of a scope (every charge for All, else
+// those whose phoneid refers to a phone of the company or account) that may fall in the year
+// `year`: the phone and the amount, the month only when `withMonth`, and the year text only where
+// it is not the year's own plain text (`year` is then that text itself, shared). Of the rows
+// whose year is a plain four-digit text, only those of that text are read; every other row,
+// which only the caller's own reading can place, is read too (every charge of the scope when the
+// figure is no plain year).
+QList<Charge> ofScopeMaybeInYear(data::Connection &c, ScopeKind kind, const QString &id, double year,
+                                 bool withMonth);
 // The charges of one of the five types of one year (and month, when given), compared as text,
 // whose own companyid, accountid or phoneid (a user's scope) is `id`; every charge for All.
 QList<Charge> ofTypesInPeriod(data::Connection &c, ScopeKind kind, const QString &id, const QString &year,

@@ -62,7 +62,7 @@ ChartGrid::ChartGrid(QWidget *parent) : QWidget(parent), m_chart(new QChart)
 {
     m_chart->setAnimationOptions(QChart::NoAnimation);
     m_chart->legend()->setVisible(false);
-    m_chart->legend()->setAlignment(Qt::AlignRight); // one name a line: long names stay whole
+    m_chart->legend()->setAlignment(Qt::AlignBottom); // below: the plot keeps its width for the row labels
     m_view = new QChartView(m_chart, this);          // owns the chart
     m_view->setRenderHint(QPainter::Antialiasing);
     auto *layout = new QVBoxLayout(this);
@@ -153,6 +153,12 @@ void ChartGrid::setColumnLabel(int column, const QString &label)
     changed();
 }
 
+void ChartGrid::setColumnLabels(const QStringList &labels)
+{
+    for (int c = 1; c <= labels.size(); ++c)
+        setColumnLabel(c, labels.at(c - 1));
+}
+
 QString ChartGrid::columnLabel(int column) const
 {
     return m_columnLabels.value(column - 1);
@@ -170,6 +176,11 @@ void ChartGrid::setKind(Kind kind)
     changed();
 }
 
+bool ChartGrid::columnsAlongAxis() const
+{
+    return m_kind == Kind::Bars && rowCount() == 1;
+}
+
 void ChartGrid::updateChart()
 {
     if (!m_dirty) return;
@@ -180,7 +191,7 @@ void ChartGrid::updateChart()
         m_chart->removeAxis(axis);
         delete axis;
     }
-    m_rowAxis = nullptr;
+    m_categoryAxis = nullptr;
     m_chart->setTitle(chartText(m_title));
 
     const int rows = rowCount();
@@ -191,37 +202,56 @@ void ChartGrid::updateChart()
         series = new QBarSeries;
 
     // The value axis spans every bar: for stacked bars each row's positive and negative sums.
-    QList<double> above(rows, 0.0), below(rows, 0.0);
     double top = 0.0, bottom = 0.0;
     bool named = false;
     QList<QBarSet *> sets;
-    for (int c = 0; c < m_columns; ++c) {
-        auto *set = new QBarSet(chartText(m_columnLabels[c]));
-        named = named || !m_columnLabels[c].isEmpty();
+    const bool along = columnsAlongAxis();
+    if (along) {
+        // One set of bars, one per column: a legend of a name per column would cost its layout per
+        // name (thousands of phones), and the names are on the axis.
+        auto *set = new QBarSet(QString());
         QList<qreal> values;
-        values.reserve(rows);
-        for (int r = 0; r < rows; ++r) {
-            const double v = data::LeadingNumber(m_cells[r][c]);
+        values.reserve(m_columns);
+        for (const QString &text : std::as_const(m_cells[0])) {
+            const double v = data::LeadingNumber(text);
             values << v;
-            if (m_kind == Kind::StackedBars) {
-                (v < 0 ? below[r] : above[r]) += v;
-                top = std::max(top, above[r]);
-                bottom = std::min(bottom, below[r]);
-            } else {
-                top = std::max(top, v);
-                bottom = std::min(bottom, v);
-            }
+            top = std::max(top, v);
+            bottom = std::min(bottom, v);
         }
         set->append(values);
         sets << set;
+        m_axisLabels = m_columnLabels;
+    } else {
+        QList<double> above(rows, 0.0), below(rows, 0.0);
+        for (int c = 0; c < m_columns; ++c) {
+            auto *set = new QBarSet(chartText(m_columnLabels[c]));
+            named = named || !m_columnLabels[c].isEmpty();
+            QList<qreal> values;
+            values.reserve(rows);
+            for (int r = 0; r < rows; ++r) {
+                const double v = data::LeadingNumber(m_cells[r][c]);
+                values << v;
+                if (m_kind == Kind::StackedBars) {
+                    (v < 0 ? below[r] : above[r]) += v;
+                    top = std::max(top, above[r]);
+                    bottom = std::min(bottom, below[r]);
+                } else {
+                    top = std::max(top, v);
+                    bottom = std::min(bottom, v);
+                }
+            }
+            set->append(values);
+            sets << set;
+        }
+        m_axisLabels = m_rowLabels;
     }
     series->append(sets);
     m_chart->addSeries(series);
 
-    m_rowAxis = new QBarCategoryAxis;
-    m_rowAxis->append(distinctCategories(m_rowLabels));
-    m_chart->addAxis(m_rowAxis, Qt::AlignBottom);
-    series->attachAxis(m_rowAxis);
+    m_categoryAxis = new QBarCategoryAxis;
+    m_categoryAxis->append(distinctCategories(m_axisLabels));
+    m_chart->addAxis(m_categoryAxis, Qt::AlignBottom);
+    series->attachAxis(m_categoryAxis);
 
     auto *valueAxis = new QValueAxis;
     valueAxis->setLabelFormat(QStringLiteral("%.10g"));
@@ -232,26 +262,28 @@ void ChartGrid::updateChart()
     valueAxis->applyNiceNumbers();
 
     m_chart->legend()->setVisible(named);
-    fitRowLabels();
+    fitAxisLabels();
 }
 
 void ChartGrid::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    fitRowLabels();
+    fitAxisLabels();
 }
 
-// Row labels wider than their share of the plot are turned upright, so that they stay whole rather
-// than cut short.
-void ChartGrid::fitRowLabels()
+// Category labels wider than their share of the plot are turned upright, so that they stay whole
+// rather than cut short.
+void ChartGrid::fitAxisLabels()
 {
-    if (!m_rowAxis || m_rowLabels.isEmpty()) return;
-    const QFontMetricsF metrics(m_rowAxis->labelsFont());
-    qreal widest = 0;
-    for (const QString &label : std::as_const(m_rowLabels))
-        widest = std::max(widest, metrics.horizontalAdvance(label));
+    if (!m_categoryAxis || m_axisLabels.isEmpty()) return;
+    const QFontMetricsF metrics(m_categoryAxis->labelsFont());
     const qreal plotWidth = std::max<qreal>(width() - 100, 50); // what the value axis and margins leave
-    m_rowAxis->setLabelsAngle(widest + 10 > plotWidth / m_rowLabels.size() ? -90 : 0);
+    const qreal share = plotWidth / m_axisLabels.size() - 10;
+    // The first label too wide decides: thousands of phones' labels are never all measured.
+    const bool tooWide = std::any_of(m_axisLabels.cbegin(), m_axisLabels.cend(), [&](const QString &label) {
+        return metrics.horizontalAdvance(label) > share;
+    });
+    m_categoryAxis->setLabelsAngle(tooWide ? -90 : 0);
 }
 
 QImage ChartGrid::picture()

@@ -11,9 +11,11 @@ class QChartView;
 
 // The chart control of the report windows (`MSChart1`): a grid of rows by columns whose cells are
 // set as text, drawn as bars over Qt Charts. Each row is a category along the bottom, labelled
-// with its row label; each column is a series of bars, named by its column label. A cell plots
-// the number its text starts with (data::LeadingNumber) and keeps the text itself, so a window's
-// test reads back exactly what the window set.
+// with its row label; each column is a series of bars, named by its column label in the legend.
+// A grid of one row drawn as side-by-side bars (the expense charts) turns the other way: its
+// columns are the categories, one bar each, labelled with their column labels. A cell plots the
+// number its text starts with (data::LeadingNumber) and keeps the text itself, so a window's test
+// reads back exactly what the window set.
 //
 // Rows and columns are numbered from 1, as the reports count them. An index outside the grid is
 // ignored (with a warning). Changes are drawn once, after the current event; updateChart() draws
@@ -30,8 +32,9 @@ class ChartGrid : public QWidget
     Q_PROPERTY(int columnCount READ columnCount WRITE setColumnCount)
 
 public:
-    // StackedBars: one bar per row, its columns stacked (the default). Bars: the columns of a row
-    // side by side, which reads better for a chart of one row.
+    // StackedBars: one bar per row, its columns stacked (the default), with a legend of the column
+    // labels. Bars: the columns of a row side by side; for a grid of one row, its columns along
+    // the axis as the categories of one set of bars, with no legend.
     enum class Kind { StackedBars, Bars };
 
     explicit ChartGrid(QWidget *parent = nullptr);
@@ -52,8 +55,11 @@ public:
 
     void setRowLabel(int row, const QString &label);
     QString rowLabel(int row) const;
-    // A chart with a column label shows its legend (the column labels); without one it has none.
+    // A chart of series with a column label shows its legend (the column labels); without one it
+    // has none.
     void setColumnLabel(int column, const QString &label);
+    // Labels columns 1 onwards with `labels` in order.
+    void setColumnLabels(const QStringList &labels);
     QString columnLabel(int column) const;
 
     void setTitle(const QString &title);
@@ -77,14 +83,17 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void fitRowLabels();
+    // Whether the columns are the categories along the axis (a one-row grid of side-by-side bars).
+    bool columnsAlongAxis() const;
+    void fitAxisLabels();
     bool hasRow(int row, const char *what) const;
     bool hasColumn(int column, const char *what) const;
     void changed();
 
     QChartView *m_view = nullptr;
     QChart *m_chart = nullptr;
-    QBarCategoryAxis *m_rowAxis = nullptr; // owned by the chart
+    QBarCategoryAxis *m_categoryAxis = nullptr; // owned by the chart
+    QStringList m_axisLabels;                   // what it shows: the row or the column labels
     QList<QStringList> m_cells;            // [row][column], both from 0
     QStringList m_rowLabels;
     QStringList m_columnLabels;

@@ -11,12 +11,14 @@
 #include "ui_common/text_colour.h"
 #include "ui_common/timers.h"
 #include "ui_common/window_registry.h"
+#include "usage_reports/usage_chart_figures.h"
 
 GroupUsage::GroupUsage(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::GroupUsage>())
 {
     ui->setupUi(this);
     ui::setTextColour(ui->Label2, ui::AboveAllotmentRed);
     ui->MSChart1->setColumnCount(3);
+    ui->MSChart1->setColumnLabels(usage_reports::UsageColumnLabels());
     // The alias column is the one the user scrolls; the others follow it.
     for (QListWidget *column : {ui->List1, ui->Used, ui->Alloted, ui->Overage})
         ui::makeDisplayOnlyColumn(column);

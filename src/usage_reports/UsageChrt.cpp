@@ -20,6 +20,7 @@ UsageChrt::UsageChrt(QWidget *parent) : QMainWindow(parent), ui(std::make_unique
     ui::setTextColour(ui->Label1, ui::AboveAllotmentRed);
     ui->MSChart1->setRowCount(12);
     ui->MSChart1->setColumnCount(3);
+    ui->MSChart1->setColumnLabels(usage_reports::UsageColumnLabels());
     ui::makeDisplayOnlyColumn(ui->List2);
     ui::followKeyColumn(ui->List1, {ui->List2});
 

@@ -108,4 +108,10 @@ UsageChartFigures ComputeUsageChart(const QStringList &months, const QString &al
     return f;
 }
 
+QStringList UsageColumnLabels()
+{
+    return {QStringLiteral("Used Within Allotment"), QStringLiteral("Allotment Not Used"),
+            QStringLiteral("Overage")};
+}
+
 } // namespace usage_reports

@@ -43,4 +43,8 @@ struct UsageChartFigures
 };
 UsageChartFigures ComputeUsageChart(const QStringList &months, const QString &allotment, const QString &year);
 
+// The names of the three columns of the usage chart and of the group analysis's chart, for their
+// legends: the minutes used within the allotment, the allotment not used, the overage.
+QStringList UsageColumnLabels();
+
 } // namespace usage_reports

@@ -7,6 +7,7 @@
 #include "expense_reports/UsrExpData.h"
 #include "expense_reports/UsrExpnsChrt.h"
 #include "expense_reports/expense_figures.h"
+#include "support/drawn_chart.h"
 #include "support/fixture_test.h"
 #include "support/gui.h"
 #include "ui_common/chart_grid.h"
@@ -314,6 +315,11 @@ void tst_expense_reports::shareChartOfAllAndPrint()
     QCOMPARE(g->title(), QString("2026 Expense Report For All"));
     QCOMPARE(chartCells(g), (QStringList{"30", "70", "60", "100"}));
     QCOMPARE(chartLabels(g), (QStringList{"Ann (11.5%)", "Bob (26.9%)", "Cid (23.1%)", "Bea (38.5%)"}));
+    // A bar per phone along the axis, labelled there; no legend.
+    const DrawnChart drawn = drawnChart(g);
+    QCOMPARE(drawn.categories, chartLabels(g));
+    QCOMPARE(drawn.values, (QList<QList<double>>{{30, 70, 60, 100}}));
+    QVERIFY(!drawn.legend);
 
     QGuiApplication::clipboard()->setText("before");
     trigger(ui::findWindow<ExpnsChrt>(), "Print");
@@ -329,32 +335,56 @@ void tst_expense_reports::shareChartOfAllAndPrint()
 
 void tst_expense_reports::shareChartReadsStoredYearsAsNumbers_data()
 {
+    QTest::addColumn<Fixture::Backend>("backend");
     QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("month"); // "" for the year
     QTest::addColumn<QString>("total");
-    QTest::newRow("2026") << "2026"
-                          << "31";
-    QTest::newRow("typed 02026") << "02026"
-                                 << "31";
-    QTest::newRow("typed 26") << "26"
-                              << "64";
-    QTest::newRow("typed text") << "abc"
-                                << "128";
+    const struct
+    {
+        const char *name;
+        Fixture::Backend backend;
+    } backends[] = {{"embedded", Fixture::Backend::Embedded},
+                    {"odbc", Fixture::Backend::Odbc},
+                    {"postgres", Fixture::Backend::Postgres}};
+    const struct
+    {
+        const char *name, *chosen, *month, *total;
+    } cases[] = {
+        {"2026", "2026", "", "287"},      {"2026 in month 6", "2026", "06", "287"},
+        {"typed 02026", "02026", "", "287"}, {"typed 26", "26", "", "64"},
+        {"typed 20", "20", "", "512"},    {"typed text", "abc", "", "1152"},
+    };
+    for (const auto &b : backends)
+        for (const auto &c : cases)
+            QTest::newRow(qPrintable(QString("%1, %2").arg(b.name, c.name)))
+                << b.backend << QString(c.chosen) << QString(c.month) << QString(c.total);
 }
 
 void tst_expense_reports::shareChartReadsStoredYearsAsNumbers()
 {
+    QFETCH(Fixture::Backend, backend);
     QFETCH(QString, chosen);
+    QFETCH(QString, month);
     QFETCH(QString, total);
+    QString why;
+    if (!Fixture::available(backend, &why)) QSKIP(qPrintable(why));
+    if (backend != Fixture::Backend::Embedded) {
+        useBackend(backend);
+        prepare();
+    }
     fx->run("DELETE FROM Cost");
-    const char *const years[] = {"2026", "02026", " 2026", "2.026e3", "2026x", "2025", "26", ""};
+    // Only LeadingNumber places the odd texts: the years reading 2026 make 1 + 2 + 4 + 8 + 16 + 256.
+    const char *const years[] = {"2026", "02026", " 2026", "2.026e3", "2026x", "2025",
+                                 "26",   "",      "+2026", "20a6",    "null"};
     double amount = 1;
     for (const char *year : years) {
         fx->addCost(ann, co, acc, "6", year, QString::number(amount));
         amount *= 2;
     }
+    fx->run("UPDATE Cost SET year = NULL WHERE year = 'null'"); // read as ""
     store::ReportSelection s;
     s.scope = {store::ScopeKind::Account, acc, "111-222"};
-    s.period = {store::PeriodKind::Year, {}, chosen, {}, {}};
+    s.period = {month.isEmpty() ? store::PeriodKind::Year : store::PeriodKind::Month, month, chosen, {}, {}};
     data::Connection c = data::Connection::local();
     const expense::ShareChart chart = expense::loadShareChart(c, s);
     QCOMPARE(chart.columns.value(0).total, total);
@@ -534,6 +564,10 @@ void tst_expense_reports::userChartByTypeAndMonth()
     // By type the month compares as text: the stored "06" is not "6".
     QCOMPARE(chartLabels(g),
              (QStringList{"Accessory($0)", "Phone($0)", "Repair($0)", "MRC($10)", "Other($0)"}));
+    DrawnChart drawn = drawnChart(g);
+    QCOMPARE(drawn.categories, chartLabels(g));
+    QCOMPARE(drawn.values, (QList<QList<double>>{{0, 0, 0, 10, 0}}));
+    QVERIFY(!drawn.legend);
     QCOMPARE(holderText(w, "PhoneID"), ann);
     QCOMPARE(holderText(w, "Alias"), QString("Ann"));
 
@@ -555,6 +589,14 @@ void tst_expense_reports::userChartByTypeAndMonth()
     QCOMPARE(g->columnLabel(6), QString("Jun.($30)")); // by month "06" is June
     QCOMPARE(g->cell(1, 6), QString("30"));
     QCOMPARE(g->columnLabel(5), QString("May($0)"));
+    // The twelve months along the axis, one set of bars: no longer twelve series told apart only
+    // by colour.
+    drawn = drawnChart(g);
+    QCOMPARE(drawn.categories.size(), 12);
+    QCOMPARE(drawn.categories, chartLabels(g));
+    QCOMPARE(drawn.series.size(), 1);
+    QCOMPARE(drawn.values.value(0).value(5), 30.0);
+    QVERIFY(!drawn.legend);
 }
 
 void tst_expense_reports::userWizardReopenedForAnotherUser()

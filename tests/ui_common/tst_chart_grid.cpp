@@ -1,3 +1,4 @@
+#include "support/drawn_chart.h"
 #include "support/fixture_test.h"
 #include "ui_common/chart_grid.h"
 
@@ -6,12 +7,14 @@
 #include <QBarSet>
 #include <QChart>
 #include <QClipboard>
+#include <QGraphicsScene>
 #include <QLegend>
+#include <QLegendMarker>
 #include <QStackedBarSeries>
-#include <QTextDocument>
 #include <QValueAxis>
 #include <QtTest>
 
+using testsupport::drawnText;
 using testsupport::Fixture;
 
 // The chart control as the report windows set it: cells as text, labels, title, kind, picture.
@@ -25,7 +28,9 @@ private slots:
     void textsAreShownPlainWithTheirBlanks();
     void countsKeepWhatRemains();
     void noRowsShowTheTitleAndAnEmptyPlot();
-    void sideBySideBarsWithALegendOfColumnLabels();
+    void oneRowOfBarsHasItsColumnsAlongTheAxis();
+    void seriesOfStackedBarsAreNamedInALegend();
+    void thousandsOfColumnsKeepEveryBarAndLabel();
     void rowLabelsTooWideTurnUpright();
     void drawsAfterTheEventOrAtOnce();
     void copiesItsPictureToTheClipboard();
@@ -34,8 +39,6 @@ private:
     static QAbstractBarSeries *series(ChartGrid &g);
     static QBarCategoryAxis *rowAxis(ChartGrid &g);
     static QValueAxis *valueAxis(ChartGrid &g);
-    // What Qt Charts draws for a text it reads as HTML, the invisible spaces aside.
-    static QString drawn(const QString &html);
 };
 
 QAbstractBarSeries *tst_chart_grid::series(ChartGrid &g)
@@ -57,16 +60,6 @@ QValueAxis *tst_chart_grid::valueAxis(ChartGrid &g)
     g.updateChart();
     const auto axes = g.chart()->axes(Qt::Vertical);
     return axes.size() == 1 ? qobject_cast<QValueAxis *>(axes.first()) : nullptr;
-}
-
-QString tst_chart_grid::drawn(const QString &html)
-{
-    QTextDocument doc;
-    doc.setHtml(html);
-    QString text = doc.toRawText();
-    text.remove(QChar(0x200B));
-    text.replace(QChar::Nbsp, QLatin1Char(' '));
-    return text;
 }
 
 void tst_chart_grid::cellsKeepTheirTextAndPlotTheirLeadingNumber()
@@ -142,7 +135,7 @@ void tst_chart_grid::duplicateAndEmptyRowLabelsStaySeparateRows()
     QCOMPARE(QSet<QString>(categories.begin(), categories.end()).size(), labels.size());
     for (int r = 1; r <= labels.size(); ++r) {
         QCOMPARE(g.rowLabel(r), labels[r - 1]);
-        QCOMPARE(drawn(categories[r - 1]), labels[r - 1]);
+        QCOMPARE(drawnText(categories[r - 1]), labels[r - 1]);
         QCOMPARE(series(g)->barSets().first()->at(r - 1), r * 10.0);
     }
 }
@@ -159,9 +152,9 @@ void tst_chart_grid::textsAreShownPlainWithTheirBlanks()
 
     g.updateChart();
     QCOMPARE(g.title(), title);
-    QCOMPARE(drawn(g.chart()->title()), title);
-    QCOMPARE(drawn(rowAxis(g)->categories().first()), QString(" <i>Bob</i>  "));
-    QCOMPARE(drawn(series(g)->barSets().first()->label()), QString("Repair($45.5) & <u>more</u>"));
+    QCOMPARE(drawnText(g.chart()->title()), title);
+    QCOMPARE(drawnText(rowAxis(g)->categories().first()), QString(" <i>Bob</i>  "));
+    QCOMPARE(drawnText(series(g)->barSets().first()->label()), QString("Repair($45.5) & <u>more</u>"));
 }
 
 void tst_chart_grid::countsKeepWhatRemains()
@@ -205,7 +198,7 @@ void tst_chart_grid::noRowsShowTheTitleAndAnEmptyPlot()
     QCOMPARE(rowAxis(g)->count(), 0);
     QCOMPARE(valueAxis(g)->min(), 0.0);
     QVERIFY(valueAxis(g)->max() > 0);
-    QCOMPARE(drawn(g.chart()->title()), g.title());
+    QCOMPARE(drawnText(g.chart()->title()), g.title());
     const QImage picture = g.picture();
     QCOMPARE(picture.size(), g.size() * picture.devicePixelRatio());
 
@@ -216,25 +209,106 @@ void tst_chart_grid::noRowsShowTheTitleAndAnEmptyPlot()
     QCOMPARE(rowAxis(g)->count(), 1);
 }
 
-void tst_chart_grid::sideBySideBarsWithALegendOfColumnLabels()
+void tst_chart_grid::oneRowOfBarsHasItsColumnsAlongTheAxis()
 {
     ChartGrid g;
     g.setKind(ChartGrid::Kind::Bars);
     g.setRowCount(1);
     g.setColumnCount(5);
-    const QStringList labels = {"Accessory($0)", "Phone($0)", "Repair($45.5)", "MRC($45)", "Other($0)"};
-    for (int c = 1; c <= 5; ++c) {
-        g.setColumnLabel(c, labels[c - 1]);
+    const QStringList labels = {"Accessory($0)", "Phone($0)", "Repair($45.5)", "MRC($45)", "Accessory($0)"};
+    g.setColumnLabels(labels);
+    for (int c = 1; c <= 5; ++c)
         g.setCell(1, c, labels[c - 1].section('$', 1).chopped(1));
-    }
     g.setRowLabel(1, "");
 
+    // One set of bars, a bar per column, each column's label on the axis; no legend.
     QVERIFY(qobject_cast<QBarSeries *>(series(g)));
-    QVERIFY(g.chart()->legend()->isVisible());
+    QCOMPARE(series(g)->barSets().size(), 1);
+    QBarSet *set = series(g)->barSets().first();
+    QCOMPARE(set->count(), 5);
+    QCOMPARE(set->at(2), 45.5);
+    QCOMPARE(set->at(3), 45.0);
+    const QStringList categories = rowAxis(g)->categories();
+    QCOMPARE(categories.size(), 5);
     for (int c = 0; c < 5; ++c)
-        QCOMPARE(drawn(series(g)->barSets()[c]->label()), labels[c]);
-    QCOMPARE(series(g)->barSets()[2]->at(0), 45.5);
-    QCOMPARE(rowAxis(g)->count(), 1);
+        QCOMPARE(drawnText(categories[c]), labels[c]); // the repeated label stays a column of its own
+    QVERIFY(!g.chart()->legend()->isVisible());
+    QCOMPARE(g.columnLabel(3), labels[2]);
+
+    // No columns (a scope without phones): an empty axis and no bars.
+    g.setColumnCount(0);
+    QCOMPARE(series(g)->barSets().first()->count(), 0);
+    QCOMPARE(rowAxis(g)->count(), 0);
+}
+
+void tst_chart_grid::seriesOfStackedBarsAreNamedInALegend()
+{
+    // A stacked chart of one row (one phone) keeps its series and their names.
+    ChartGrid g;
+    g.setRowCount(1);
+    g.setColumnCount(3);
+    g.setColumnLabels({"Used Within Allotment", "Allotment Not Used", "Overage"});
+    g.setRowLabel(1, "Van");
+    g.setCell(1, 1, "400");
+    g.setCell(1, 3, "50");
+
+    QVERIFY(qobject_cast<QStackedBarSeries *>(series(g)));
+    QStringList names;
+    for (QBarSet *set : series(g)->barSets())
+        names << drawnText(set->label());
+    QCOMPARE(names, QStringList({"Used Within Allotment", "Allotment Not Used", "Overage"}));
+    QVERIFY(g.chart()->legend()->isVisible());
+    QCOMPARE(g.chart()->legend()->markers().size(), 3);
+    QCOMPARE(rowAxis(g)->categories(), QStringList{"Van"});
+
+    // Side by side with several rows: still a series per column.
+    g.setKind(ChartGrid::Kind::Bars);
+    g.setRowCount(2);
+    QCOMPARE(series(g)->barSets().size(), 3);
+    QVERIFY(g.chart()->legend()->isVisible());
+}
+
+void tst_chart_grid::thousandsOfColumnsKeepEveryBarAndLabel()
+{
+    // The share chart of a large scope: every phone's bar, value and label; the work the chart
+    // holds (graphics items, legend entries) grows with the columns, never with their square, so
+    // closing it stays quick.
+    const auto fill = [](ChartGrid &g, int columns) {
+        g.setKind(ChartGrid::Kind::Bars);
+        g.setRowCount(1);
+        g.setColumnCount(columns);
+        for (int c = 1; c <= columns; ++c) {
+            g.setCell(1, c, QString::number(c % 97) + ".5");
+            g.setColumnLabel(c, QString("Phone %1 (%2%)").arg(c % 500).arg(c % 7)); // labels repeat
+        }
+        g.updateChart();
+    };
+    const auto items = [](ChartGrid &g) {
+        g.picture(); // laid out and drawn
+        return g.chart()->scene()->items().size();
+    };
+
+    ChartGrid g;
+    g.resize(640, 560);
+    fill(g, 2000);
+    QCOMPARE(series(g)->barSets().size(), 1);
+    const QBarSet *set = series(g)->barSets().first();
+    QCOMPARE(set->count(), 2000);
+    const QStringList categories = rowAxis(g)->categories();
+    QCOMPARE(categories.size(), 2000);
+    for (int c = 1; c <= 2000; ++c) {
+        QCOMPARE(set->at(c - 1), c % 97 + 0.5);
+        QCOMPARE(drawnText(categories[c - 1]), QString("Phone %1 (%2%)").arg(c % 500).arg(c % 7));
+        QCOMPARE(g.columnLabel(c), QString("Phone %1 (%2%)").arg(c % 500).arg(c % 7));
+    }
+    QVERIFY(g.chart()->legend()->markers().size() <= 1);
+    const qsizetype large = items(g);
+
+    ChartGrid small;
+    small.resize(640, 560);
+    fill(small, 200);
+    const qsizetype few = items(small);
+    QVERIFY2(large <= 11 * few, qPrintable(QString("%1 items for 2,000 columns, %2 for 200").arg(large).arg(few)));
 }
 
 void tst_chart_grid::rowLabelsTooWideTurnUpright()

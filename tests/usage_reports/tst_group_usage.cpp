@@ -1,4 +1,5 @@
 #include "app/frmMain.h"
+#include "support/drawn_chart.h"
 #include "support/fixture_test.h"
 #include "support/gui.h"
 #include "support/platform_hosts.h"
@@ -25,6 +26,7 @@ private slots:
     void typedMonthZeroIsTheWholeYear();
     void offPeakAgainstThePeakAllotment();
     void duplicateAliasesStayTwoRows();
+    void chartOfOnePhoneNamesItsColumns();
     void openReportOnlyComesToTheFront();
     void printsTheWindow();
 
@@ -313,6 +315,18 @@ void tst_group_usage::duplicateAliasesStayTwoRows()
     const auto axes = chart->chart()->axes(Qt::Horizontal);
     QCOMPARE(axes.size(), 1);
     QCOMPARE(qobject_cast<QBarCategoryAxis *>(axes.first())->count(), 2);
+}
+
+void tst_group_usage::chartOfOnePhoneNamesItsColumns()
+{
+    const QString p = fx->addPhone({co, acc, "Sales Van"});
+    fx->addUsage(p, co, "6", "2026", "550"); // 50 over its 500
+    QVERIFY(build(openWizard(), 2, 0, 0));
+    const DrawnChart drawn = drawnChart(control<ChartGrid>(report, "MSChart1"));
+    QCOMPARE(drawn.series, (QStringList{"Used Within Allotment", "Allotment Not Used", "Overage"}));
+    QVERIFY(drawn.legend);
+    QCOMPARE(drawn.categories, QStringList{"Sales Van"});
+    QCOMPARE(drawn.values, (QList<QList<double>>{{500}, {0}, {50}}));
 }
 
 void tst_group_usage::openReportOnlyComesToTheFront()

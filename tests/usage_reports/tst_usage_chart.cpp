@@ -1,5 +1,7 @@
 #include "app/frmMain.h"
 #include "data/database.h"
+#include "data/periods.h"
+#include "support/drawn_chart.h"
 #include "support/fixture_test.h"
 #include "support/gui.h"
 #include "support/platform_hosts.h"
@@ -171,6 +173,14 @@ void tst_usage_chart::chartOfAYear()
     QCOMPARE(row(4)[0], QString("April"));
     QCOMPARE(row(12), (QStringList{"Dec.", "0", "400", "0"}));
     QCOMPARE(figures(), (QStringList{"375", "400", "93.8%", "450", "2/2005", "0", "3/2005"}));
+    // The three stacked columns are named in a legend, the months along the axis.
+    const DrawnChart drawn = drawnChart(grid);
+    QCOMPARE(drawn.series, (QStringList{"Used Within Allotment", "Allotment Not Used", "Overage"}));
+    QVERIFY(drawn.legend);
+    QCOMPARE(drawn.categories, data::UsageChartMonthLabels());
+    const QList<QList<double>> firstMonths = {{300, 400, 0}, {100, 0, 400}, {0, 50, 0}};
+    for (int c = 0; c < 3; ++c)
+        QCOMPARE(drawn.values.value(c).mid(0, 3), firstMonths[c]);
 
     // A year without usage: every month "0", all within the allotment.
     chart->close();
