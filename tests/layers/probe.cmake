@@ -1,0 +1,23 @@
+# Builds one layer probe (-D BUILD_DIR, TARGET, SOURCE) and checks its outcome against the probe's
+# own first lines: "// builds", or one "// stops with: <text>" per text the failed build must show.
+file(STRINGS ${SOURCE} expected REGEX "^// (builds|stops with: )")
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} --target ${TARGET}
+  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(expected STREQUAL "// builds")
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "${TARGET} should build but did not:\n${output}")
+  endif()
+elseif(NOT expected)
+  message(FATAL_ERROR "${SOURCE} says neither \"// builds\" nor \"// stops with: ...\"")
+else()
+  if(result EQUAL 0)
+    message(FATAL_ERROR "${TARGET} built, but should have stopped:\n${output}")
+  endif()
+  foreach(line ${expected})
+    string(REPLACE "// stops with: " "" text "${line}")
+    string(FIND "${output}" "${text}" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "${TARGET} stopped, but without \"${text}\":\n${output}")
+    endif()
+  endforeach()
+endif()

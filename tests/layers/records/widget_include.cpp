@@ -1,0 +1,3 @@
+// stops with: layer_guard/qt/QtWidgets/QListWidget
+// stops with: uses QtCore and QtSql only
+#include <QtWidgets/QListWidget>
