@@ -5,6 +5,7 @@
 #include "data/database.h"
 #include "data/settings.h"
 #include "setup/Company.h"
+#include "ui_common/busy_cursor.h"
 #include "ui_common/column_scroll.h"
 #include "ui_common/dialogs.h"
 #include "ui_common/failure.h"
@@ -414,7 +415,7 @@ void frmMain::RemoveUser_Click()
                       QStringLiteral("Remove User?")))
         return;
     try {
-        app::removeUser(phoneId);
+        ui::whileBusy([&] { app::removeUser(phoneId); });
     } catch (const data::Error &e) {
         ui::ShowFailure(e, QStringLiteral("The User Could Not Be Removed, Nothing Was Deleted..."));
         ui::RefreshMainWindow();
@@ -433,7 +434,7 @@ void frmMain::removeCurrent(const QString &key, const QString &refusal, const QS
     }
     if (!ui::AskYesNo(question, title)) return;
     try {
-        remove(key);
+        ui::whileBusy([&] { remove(key); });
     } catch (const data::Error &e) {
         ui::ShowFailure(e, failure);
     }

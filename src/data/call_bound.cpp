@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 
@@ -58,6 +59,19 @@ SocketSet SocketSet::without(const SocketSet &other) const
 bool SocketSet::contains(const Socket &s) const
 {
     return std::find(m_sockets.begin(), m_sockets.end(), s) != m_sockets.end();
+}
+
+bool SocketSet::allConnected() const
+{
+    for (const Socket &s : m_sockets) {
+        struct stat st;
+        if (fstat(s.fd, &st) != 0 || st.st_ino != s.inode) return false;
+        tcp_info info{};
+        socklen_t size = sizeof info;
+        if (getsockopt(s.fd, IPPROTO_TCP, TCP_INFO, &info, &size) != 0 || info.tcpi_state != TCP_ESTABLISHED)
+            return false;
+    }
+    return true;
 }
 
 void SocketSet::shutDown() const

@@ -28,6 +28,9 @@ public:
     SocketSet without(const SocketSet &other) const;
     bool isEmpty() const { return m_sockets.empty(); }
     bool contains(const Socket &s) const;
+    // Whether every socket of the set is still open under the same inode and connected: a
+    // connection the peer ended, or one already shut down, is not.
+    bool allConnected() const;
     // Ends both directions of every socket still open under the same inode; the descriptors stay
     // open for their owner, whose next read or write fails at once.
     void shutDown() const;

@@ -285,9 +285,20 @@ Connection Connection::openOdbc(const QString &connectionText, bool bounded)
     } else {
         opened = c.m_db.open(QString(), QString());
     }
-    if (late) throw DbError("the ODBC data source did not answer in time");
-    if (!opened)
-        throw DbError("the ODBC data source cannot be opened: " + c.m_db.lastError().text().toStdString());
+    if (late) {
+        if (bounded) throw DealerError(DealerFailure::NotReached, "the ODBC data source did not answer in time");
+        throw DbError("the ODBC data source did not answer in time");
+    }
+    if (!opened) {
+        const QSqlError e = c.m_db.lastError();
+        const std::string why = "the ODBC data source cannot be opened: " + e.text().toStdString();
+        if (!bounded) throw DbError(why);
+        const OdbcDriverKind kind = odbcDriverKind(settings::dealerDriver());
+        throw DealerError(signInRefused(kind, e.nativeErrorCode(), e.databaseText())
+                              ? DealerFailure::SignInRefused
+                              : DealerFailure::NotReached,
+                          why);
+    }
     return c;
 }
 
@@ -332,20 +343,16 @@ QSqlQuery Connection::exec(const QString &sql, const QVariantList &binds)
     if (m_db.driverName() == QLatin1String("QODBC") && odbc::isRead(sql)) {
         try {
             return odbc::read(m_db, sql, binds);
-        } catch (const DbError &) {
-            if (bound && bound->expired()) throw DbError("the database did not answer in time");
-            throw;
+        } catch (const DbError &e) {
+            failed(bound, e.what());
         }
     }
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    if (!q.prepare(sql)) throw DbError(q.lastError().text().toStdString());
+    if (!q.prepare(sql)) failed(bound, q.lastError().text().toStdString());
     for (const QVariant &v : binds)
         q.addBindValue(boundValue(v));
-    if (!q.exec()) {
-        if (bound && bound->expired()) throw DbError("the database did not answer in time");
-        throw DbError(q.lastError().text().toStdString());
-    }
+    if (!q.exec()) failed(bound, q.lastError().text().toStdString());
     return q;
 }
 
@@ -357,7 +364,7 @@ void Connection::execEach(const QString &sql, const QList<QVariantList> &rows)
     {
         std::optional<CallBound> bound;
         boundStatement(bound);
-        if (!q.prepare(sql)) throw DbError(q.lastError().text().toStdString());
+        if (!q.prepare(sql)) failed(bound, q.lastError().text().toStdString());
     }
     for (const QVariantList &binds : rows) {
         checkValues(binds);
@@ -365,11 +372,23 @@ void Connection::execEach(const QString &sql, const QList<QVariantList> &rows)
         boundStatement(bound);
         for (qsizetype i = 0; i < binds.size(); ++i)
             q.bindValue(int(i), boundValue(binds[i]));
-        if (!q.exec()) {
-            if (bound && bound->expired()) throw DbError("the database did not answer in time");
-            throw DbError(q.lastError().text().toStdString());
-        }
+        if (!q.exec()) failed(bound, q.lastError().text().toStdString());
     }
+}
+
+void Connection::failed(const std::optional<CallBound> &bound, const std::string &why) const
+{
+    const bool late = bound && bound->expired();
+    if (!m_sockets) {
+        if (late) throw DbError("the database did not answer in time");
+        throw DbError(why);
+    }
+    // Once the statement was sent, a bound that passed or a connection that broke leaves its
+    // outcome open: the dealer may have carried it out. A refusal comes on a connection that stands.
+    if (late) throw DealerError(DealerFailure::OutcomeUnknown, "the dealer did not answer in time");
+    if (!m_sockets->allConnected())
+        throw DealerError(DealerFailure::OutcomeUnknown, "the dealer's connection broke: " + why);
+    throw DealerError(DealerFailure::StatementRefused, why);
 }
 
 QString Connection::scalar(const QString &sql, const QVariantList &binds)
@@ -601,6 +620,27 @@ QString dealerConnectionText()
          {QStringLiteral("UID"), settings::dealerLogin(), QStringLiteral("Dealer/Login")},
          {QStringLiteral("PWD"), settings::dealerPassword(), QStringLiteral("Dealer/Password")}});
     return odbcConnectionText(kind, attributes);
+}
+
+bool signInRefused(OdbcDriverKind kind, const QString &nativeCode, const QString &driverText)
+{
+    switch (kind) {
+    case OdbcDriverKind::FreeTds: {
+        // FreeTDS numbers its own failures (no answer, a broken or timed-out connection) from 20000
+        // to 20999; any other number is a message the server sent, such as 18456, login failed.
+        bool ok = false;
+        const int code = nativeCode.toInt(&ok);
+        return ok && code > 0 && (code < 20000 || code > 20999);
+    }
+    case OdbcDriverKind::PostgreSql:
+    case OdbcDriverKind::PostgreSqlAnsi:
+        // The driver gives one code to every failed open; a refusal is the server's own "FATAL".
+        return driverText.contains(QLatin1String("FATAL:"));
+    case OdbcDriverKind::Sqlite:
+    case OdbcDriverKind::Other:
+        break;
+    }
+    return false;
 }
 
 bool dealerCarriesWhole(const QString &text)

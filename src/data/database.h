@@ -58,6 +58,8 @@ private:
     // Refuses values this connection's driver would store otherwise; counts the statement.
     void checkValues(const QVariantList &binds) const;
     static Connection openOdbc(const QString &connectionText, bool bounded);
+    // The error of a failed statement: on the dealer's connection, what is known of its outcome.
+    [[noreturn]] void failed(const std::optional<CallBound> &bound, const std::string &why) const;
     // Bounds a statement on a connection whose statements are bounded in time.
     void boundStatement(std::optional<CallBound> &bound) const;
     QSqlDatabase m_db;
@@ -169,6 +171,9 @@ struct OdbcAttribute
 QString odbcConnectionText(OdbcDriverKind kind, const QList<OdbcAttribute> &attributes);
 // The dealer connection text as the settings make it, with the driver's own time bounds.
 QString dealerConnectionText();
+// Whether the failed open of a dealer connection through the driver of the kind given had an
+// answer from the server: its refusal of the sign-in, told apart from a server never reached.
+bool signInRefused(OdbcDriverKind kind, const QString &nativeCode, const QString &driverText);
 // Whether a text reaches the dealer whole: the dealer's driver ends a text at a NUL character.
 bool dealerCarriesWhole(const QString &text);
 

@@ -8,22 +8,45 @@
 
 namespace data {
 
-// Why the dealer's database could not be opened, so that the window says which.
-enum class DealerFailure {
-    None,
-    Unreachable,        // the server or a statement failed
-    PasswordUnreadable, // the protected dealer password cannot be read
-    SettingRefused,     // a setting its driver cannot be given (the refusal names it)
+// What became of a step on the dealer's database: the one outcome every dealer action reports,
+// and the window tells with dealerFailureText().
+struct DealerOutcome
+{
+    DealerFailure failure = DealerFailure::None;
+    QString refusal; // SettingRefused: the sentence naming the setting
+    int limit = 0;   // TooLong: the dealer column's width, in characters
+    bool ok() const { return failure == DealerFailure::None; }
 };
+
+// The outcome of a failure met on the way to the dealer, logged under `where`.
+DealerOutcome dealerOutcomeOf(const Error &e, const char *where);
+
+// Runs dealer work: a data::Error it throws becomes its outcome (logged under `where`).
+template <class Work>
+DealerOutcome onDealer(const char *where, Work &&work)
+{
+    try {
+        work();
+    } catch (const Error &e) {
+        return dealerOutcomeOf(e, where);
+    }
+    return {};
+}
 
 struct DealerOpening
 {
     std::optional<Connection> dealer;
-    DealerFailure failure = DealerFailure::Unreachable;
-    QString refusal; // the sentence naming the setting, when one was refused
+    DealerOutcome outcome;
 };
 
 // Opens the dealer's database; a failure is logged under `where` and classified, never thrown.
 DealerOpening openDealer(const char *where);
+
+// The sentence a window shows for a dealer step that did not succeed. `notDone` starts the
+// sentence of a step known not to have been carried out ("Message Not Sent"); `item` names what
+// may have reached the dealer when the outcome is unknown ("The Message"), empty for a read.
+QString dealerFailureText(const DealerOutcome &outcome, const QString &notDone, const QString &item);
+// What a window says of a protected password (the dealer's, or a carrier account's) it cannot read.
+QString passwordUnreadableText();
 
 } // namespace data

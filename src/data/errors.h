@@ -30,6 +30,35 @@ public:
     using DbError::DbError;
 };
 
+// What became of a step on the dealer's database, as far as the program can tell.
+enum class DealerFailure {
+    None,
+    NotReached,         // no server answered (down, wrong address, silent): nothing was sent
+    SignInRefused,      // the server answered and refused the sign-in (the Dealer/* settings)
+    StatementRefused,   // the dealer answered a statement with a refusal: it was not carried out
+    OutcomeUnknown,     // the connection broke or the bound passed after a statement was sent
+    PasswordUnreadable, // the protected dealer password cannot be read
+    SettingRefused,     // a setting its driver cannot be given (the refusal names it)
+    NotWhole,           // a text holds NUL, where the dealer's driver would cut it: not sent
+    TooLong,            // a text is longer than the dealer's column: not sent
+};
+
+// A failed open or statement of the dealer's database, with what is known of it.
+class DealerError : public DbError
+{
+public:
+    DealerError(DealerFailure failure, const std::string &what, int limit = 0)
+        : DbError(what), m_failure(failure), m_limit(limit)
+    {
+    }
+    DealerFailure failure() const { return m_failure; }
+    int limit() const { return m_limit; } // TooLong: the column's width in characters
+
+private:
+    DealerFailure m_failure;
+    int m_limit;
+};
+
 // The key that protects secrets at rest cannot be read, made or used.
 class SecretError : public Error
 {

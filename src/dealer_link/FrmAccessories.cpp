@@ -5,6 +5,7 @@
 #include "data/database.h"
 #include "data/money.h"
 #include "store/dealer.h"
+#include "ui_common/busy_cursor.h"
 #include "ui_common/column_scroll.h"
 #include "ui_common/dialogs.h"
 #include "ui_common/failure.h"
@@ -193,7 +194,8 @@ void FrmAccessories::Command4_Click()
                       QStringLiteral("Internet Connected?")))
         return;
     using dealer_link::OrderOutcome;
-    const dealer_link::OrderResult r = dealer_link::PlaceOrder({m_coId, m_accId, *m_dealerId, m_lines});
+    const dealer_link::OrderResult r =
+        ui::whileBusy([&] { return dealer_link::PlaceOrder({m_coId, m_accId, *m_dealerId, m_lines}); });
     switch (r.outcome) {
     case OrderOutcome::Placed:
         ui::ShowMessage(QStringLiteral("Order Has Been Placed, Thank You..."));
@@ -202,19 +204,19 @@ void FrmAccessories::Command4_Click()
     case OrderOutcome::PhoneGone:
         ui::ShowMessage(QStringLiteral("User %1 No Longer Exists, Please Delete That Line...").arg(r.alias));
         return;
-    case OrderOutcome::NotPlaced:
-        ui::ShowMessage(QStringLiteral("The Order Could Not Be Placed, No Cost Was Stored..."));
+    case OrderOutcome::LocalFailed:
+        ui::ShowMessage(QStringLiteral("The Order Could Not Be Placed, The Working Database Could Not Be Used..."));
         return;
-    case OrderOutcome::DealerRefused:
-        ui::ShowMessage(r.refusal);
-        return;
-    case OrderOutcome::PasswordUnreadable:
-        ui::ShowMessage(QStringLiteral("The Stored Password Cannot Be Read, Please Enter It Again..."));
+    case OrderOutcome::DealerFailed:
+        // The cart stays, also when the dealer may have the order: the user decides.
+        ui::ShowMessage(data::dealerFailureText(r.dealer, QStringLiteral("The Order Could Not Be Placed"),
+                                                QStringLiteral("The Order")));
         return;
     case OrderOutcome::SentNotStored:
         // The dealer has the order: placing it again would order it twice.
-        ui::ShowMessage(
-            QStringLiteral("The Order Was Sent To The Dealer, But Its Costs Could Not Be Stored..."));
+        ui::ShowMessage(QStringLiteral("The Order Was Sent To The Dealer, But These Costs Could Not Be Stored, "
+                                       "Please Enter Them In The Expense Ledger: %1...")
+                            .arg(dealer_link::unstoredCostsText(m_lines)));
         close();
         return;
     }

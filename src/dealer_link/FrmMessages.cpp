@@ -4,8 +4,8 @@
 
 #include "data/clock.h"
 #include "data/database.h"
-#include "store/dealer.h"
 #include "store/messages.h"
+#include "ui_common/busy_cursor.h"
 #include "ui_common/dialogs.h"
 #include "ui_common/failure.h"
 #include "ui_common/main_window_link.h"
@@ -19,25 +19,21 @@ const char *const DatabaseFailedText = "The Working Database Could Not Be Used..
 const int MessageLimit = 254;
 
 // Why a message, a reply or a retrieve went nowhere, in one sentence. `what` starts it ("Message
-// Not Sent").
-QString failureText(const QString &what, const dealer_link::SendResult &r)
+// Not Sent"); `item` names what may have reached the dealer ("The Message"; none for a retrieve).
+QString failureText(const QString &what, const QString &item, dealer_link::SendOutcome outcome,
+                    const data::DealerOutcome &dealer)
 {
     using dealer_link::SendOutcome;
-    switch (r.outcome) {
+    switch (outcome) {
     case SendOutcome::Sent:
+    case SendOutcome::NotAnswered:
         break;
     case SendOutcome::NoDealerRow:
         return QStringLiteral("No Dealer Is Set Up...");
     case SendOutcome::LocalFailed:
         return what + QLatin1String(", The Working Database Could Not Be Used...");
-    case SendOutcome::DealerUnreachable:
-        return what + QLatin1String(", The Dealer Cannot Be Reached...");
-    case SendOutcome::DealerRefused:
-        return r.refusal;
-    case SendOutcome::PasswordUnreadable:
-        return QStringLiteral("The Stored Password Cannot Be Read, Please Enter It Again...");
-    case SendOutcome::NotWhole:
-        return what + QLatin1String(", It Holds A Character The Dealer Cannot Receive...");
+    case SendOutcome::DealerFailed:
+        return data::dealerFailureText(dealer, what, item);
     }
     return {};
 }
@@ -144,11 +140,8 @@ void FrmMessages::Command3_Click()
     const auto key = selectedKey();
     if (!key) return;
     if (!ui::AskYesNo(QStringLiteral("Delete This Message?"), QStringLiteral("Delete Message?"))) return;
-    try {
-        data::Connection c = data::Connection::local();
-        store::messages::remove(c, *key);
-    } catch (const data::Error &e) {
-        ui::ShowFailure(e, QString::fromLatin1(DatabaseFailedText));
+    if (dealer_link::DeleteMessage(*key) != dealer_link::SendOutcome::Sent) {
+        ui::ShowMessage(QString::fromLatin1(DatabaseFailedText));
         return;
     }
     Timer1.start();
@@ -156,31 +149,18 @@ void FrmMessages::Command3_Click()
 
 void FrmMessages::Command1_Click()
 {
-    const QString what = QStringLiteral("Message Not Sent");
     const auto company = currentCompany();
     if (!company) return;
     setBar(0);
     ui->ProgressBar1->show();
-    std::optional<QString> dealerId;
-    try {
-        dealerId = dealer_link::firstDealerId();
-    } catch (const data::Error &e) {
-        ui->ProgressBar1->hide();
-        ui::ShowFailure(e, failureText(what, {dealer_link::SendOutcome::LocalFailed, {}}));
-        return;
-    }
-    if (!dealerId) {
-        ui->ProgressBar1->hide();
-        ui::ShowMessage(failureText(what, {dealer_link::SendOutcome::NoDealerRow, {}}));
-        return;
-    }
-    setBar(50);
-    const dealer_link::SendResult r = dealer_link::sendToDealer(
-        store::dealer_database::newMessage(*company, *dealerId, ui->Text2->text(), ui->Text1->toPlainText(),
-                                           data::clock::generalDateText(data::clock::now())));
+    const dealer_link::SendResult r = ui::whileBusy([&] {
+        return dealer_link::SendNewMessage(*company, ui->Text2->text(), ui->Text1->toPlainText(),
+                                           [this] { setBar(50); });
+    });
     if (r.outcome != dealer_link::SendOutcome::Sent) {
         ui->ProgressBar1->hide();
-        ui::ShowMessage(failureText(what, r));
+        ui::ShowMessage(
+            failureText(QStringLiteral("Message Not Sent"), QStringLiteral("The Message"), r.outcome, r.dealer));
         return;
     }
     setBar(100);
@@ -192,42 +172,27 @@ void FrmMessages::Command1_Click()
 
 void FrmMessages::Command5_Click()
 {
-    const QString what = QStringLiteral("Reply Not Sent");
     const auto key = selectedKey();
     if (!key) return;
     if (!currentCompany()) return;
-    // The dealer is reached before the question, so that an answer is never typed in vain.
-    data::DealerOpening opening = data::openDealer("reply to the dealer, dealer");
-    if (!opening.dealer) {
-        ui::ShowMessage(failureText(what, dealer_link::failedOpening(opening)));
-        return;
-    }
-    std::optional<store::dealer::Row> dealer;
-    std::optional<store::messages::Row> row;
-    try {
-        data::Connection c = data::Connection::local();
-        dealer = store::dealer::first(c);
-        row = store::messages::byId(c, *key);
-    } catch (const data::Error &e) {
-        ui::ShowFailure(e, failureText(what, {dealer_link::SendOutcome::LocalFailed, {}}));
-        return;
-    }
-    if (!dealer) {
-        ui::ShowMessage(failureText(what, {dealer_link::SendOutcome::NoDealerRow, {}}));
-        return;
-    }
-    if (!row) return; // deleted meanwhile: nothing to answer
-    const std::optional<QString> answer =
-        ui::InputBox(dealer_link::replyPrompt(*row), QStringLiteral("Reply"));
-    if (!answer || answer->isEmpty()) return;
-    // The company current now, when the reply goes out.
-    const auto company = currentCompany();
-    if (!company) return;
-    const dealer_link::SendResult r = dealer_link::sendOn(
-        *opening.dealer, store::dealer_database::reply(*company, dealer->dealerid, *row, *answer,
-                                                       data::clock::generalDateText(data::clock::now())));
-    ui::ShowMessage(r.outcome == dealer_link::SendOutcome::Sent ? QStringLiteral("Reply Sent!")
-                                                                : failureText(what, r));
+    std::optional<ui::BusyCursor> busy(std::in_place);
+    const dealer_link::SendResult r =
+        dealer_link::ReplyToMessage(*key, [&](const QString &prompt) -> std::optional<dealer_link::ReplyAnswer> {
+            busy.reset(); // the question waits on the user, not the dealer
+            const std::optional<QString> answer = ui::InputBox(prompt, QStringLiteral("Reply"));
+            if (!answer || answer->isEmpty()) return std::nullopt;
+            // The company current now, when the reply goes out.
+            const auto company = currentCompany();
+            if (!company) return std::nullopt;
+            busy.emplace();
+            return dealer_link::ReplyAnswer{*answer, *company};
+        });
+    busy.reset();
+    if (r.outcome == dealer_link::SendOutcome::NotAnswered) return;
+    ui::ShowMessage(r.outcome == dealer_link::SendOutcome::Sent
+                        ? QStringLiteral("Reply Sent!")
+                        : failureText(QStringLiteral("Reply Not Sent"), QStringLiteral("The Reply"), r.outcome,
+                                      r.dealer));
 }
 
 void FrmMessages::Retrieve_Click()
@@ -242,18 +207,25 @@ void FrmMessages::Retrieve_Click()
         count = n;
         ui->Label4->setText(QString::number(n));
     };
-    steps.stored = [&](const store::messages::Row &row) {
+    steps.copied = [&] { setBar(m_progress + 100.0 / count); };
+    steps.listed = [&](const store::messages::Row &row) {
         ui->List1->addItem(dealer_link::messageListLine(row));
         ui->List2->addItem(row.messageid);
-        setBar(m_progress + 100.0 / count);
     };
-    const dealer_link::RetrieveResult r = dealer_link::RetrieveMessages(*company, steps);
+    const dealer_link::RetrieveResult r =
+        ui::whileBusy([&] { return dealer_link::RetrieveMessages(*company, steps); });
     if (r.outcome == dealer_link::SendOutcome::Sent) setBar(100);
     ui->ProgressBar1->hide();
     if (r.outcome == dealer_link::SendOutcome::Sent) return;
     if (r.count < 0)
-        ui::ShowMessage(failureText(QStringLiteral("No Messages Were Retrieved"), {r.outcome, r.refusal}));
-    else if (r.keptAtDealer)
+        ui::ShowMessage(failureText(QStringLiteral("No Messages Were Retrieved"), QString(), r.outcome, r.dealer));
+    else if (r.mayComeAgain && r.dealer.failure == data::DealerFailure::OutcomeUnknown)
+        ui::ShowMessage(
+            QStringLiteral("%1 Of %2 Messages Were Retrieved, The Dealer Stopped Answering, So Some May Come "
+                           "Again...")
+                .arg(r.copied)
+                .arg(r.count));
+    else if (r.mayComeAgain)
         ui::ShowMessage(
             QStringLiteral("%1 Of %2 Messages Were Retrieved, The Dealer Could Not Remove Them All And "
                            "May Send Some Again...")

@@ -7,6 +7,7 @@
 #include "store/accounts.h"
 #include "store/companies.h"
 #include "store/dealer.h"
+#include "ui_common/busy_cursor.h"
 #include "ui_common/dialogs.h"
 #include "ui_common/failure.h"
 #include "ui_common/locked_field.h"
@@ -18,24 +19,6 @@
 #include <QLineEdit>
 
 namespace {
-
-const QString PasswordUnreadableText =
-    QStringLiteral("The Stored Password Cannot Be Read, Please Enter It Again...");
-
-QString dealerOpenText(dealer_link::DealerOpenFailure failure, const QString &refusal,
-                       const QString &unreachable)
-{
-    switch (failure) {
-    case dealer_link::DealerOpenFailure::SettingRefused:
-        return refusal;
-    case dealer_link::DealerOpenFailure::PasswordUnreadable:
-        return PasswordUnreadableText;
-    case dealer_link::DealerOpenFailure::None:
-    case dealer_link::DealerOpenFailure::Unreachable:
-        break;
-    }
-    return unreachable;
-}
 
 } // namespace
 
@@ -178,7 +161,7 @@ void UpdateInfo::Timer1_Timer()
     ui->Command5->setEnabled(true);
     if (!passwordRead) {
         m_passwordUnread = true;
-        ui::ShowMessage(PasswordUnreadableText);
+        ui::ShowMessage(data::passwordUnreadableText());
     }
 }
 
@@ -210,16 +193,15 @@ void UpdateInfo::Command2_Click()
     ui->email->setText(shown.email);
 
     using Outcome = dealer_link::CompanySaveOutcome;
-    const dealer_link::CompanySave save = dealer_link::saveCompany(m_shownCompanyId, shown);
+    const dealer_link::CompanySave save =
+        ui::whileBusy([&] { return dealer_link::saveCompany(m_shownCompanyId, shown); });
     switch (save.outcome) {
     case Outcome::Saved:
         setLocked(companyFields(), true);
         ui::RefreshMainWindow();
         return;
     case Outcome::DealerNotReached:
-        ui::ShowMessage(
-            dealerOpenText(save.dealerFailure, save.refusal,
-                           QStringLiteral("The Dealer Could Not Be Reached, Nothing Was Saved...")));
+        ui::ShowMessage(data::dealerFailureText(save.dealer, QStringLiteral("Nothing Was Saved"), QString()));
         return;
     case Outcome::LocalFailed:
         ui::ShowMessage(QStringLiteral("The Company Could Not Be Stored, Please Try Again..."));
@@ -234,7 +216,9 @@ void UpdateInfo::Command2_Click()
         // The local row stands; the fields stay open so that the details can be sent again.
         ui::RefreshMainWindow();
         ui::ShowMessage(save.outcome == Outcome::DealerNotUpdated
-                            ? QStringLiteral("Saved, But The Dealer's Copy Could Not Be Updated...")
+                            ? data::dealerFailureText(save.dealer,
+                                                      QStringLiteral("Saved, But The Dealer's Copy Was Not Updated"),
+                                                      QStringLiteral("The Details Saved Here"))
                             : QStringLiteral("Saved, But The Dealer Has No Record Of This Company..."));
         return;
     }
@@ -243,7 +227,7 @@ void UpdateInfo::Command2_Click()
 void UpdateInfo::Command5_Click()
 {
     if (m_passwordUnread && ui->Password->text().isEmpty()) {
-        ui::ShowMessage(PasswordUnreadableText);
+        ui::ShowMessage(data::passwordUnreadableText());
         return;
     }
     const store::accounts::Details shown =
@@ -253,16 +237,16 @@ void UpdateInfo::Command5_Click()
     ui->BillCycle->setEditText(shown.billcycle);
     ui->Account->setText(shown.account);
     ui->Password->setText(shown.password);
-    try {
-        if (dealer_link::saveAccount(m_shownAccountId, shown) ==
-            dealer_link::AccountSaveOutcome::AccountGone) {
-            ui->Command2->setEnabled(false);
-            ui->Command5->setEnabled(false);
-            ui::ShowMessage(QStringLiteral("This Account Has Been Removed..."));
-            return;
-        }
-    } catch (const data::Error &e) {
-        ui::ShowFailure(e, QStringLiteral("The Account Could Not Be Stored, Please Try Again..."));
+    switch (dealer_link::saveAccount(m_shownAccountId, shown)) {
+    case dealer_link::AccountSaveOutcome::Saved:
+        break;
+    case dealer_link::AccountSaveOutcome::AccountGone:
+        ui->Command2->setEnabled(false);
+        ui->Command5->setEnabled(false);
+        ui::ShowMessage(QStringLiteral("This Account Has Been Removed..."));
+        return;
+    case dealer_link::AccountSaveOutcome::LocalFailed:
+        ui::ShowMessage(QStringLiteral("The Account Could Not Be Stored, Please Try Again..."));
         return;
     }
     m_passwordUnread = false;
@@ -273,7 +257,8 @@ void UpdateInfo::Command5_Click()
 void UpdateInfo::Command3_Click()
 {
     using Outcome = dealer_link::CatalogueOutcome;
-    const dealer_link::CatalogueRefresh refresh = dealer_link::refreshCatalogue(m_dealerId);
+    const dealer_link::CatalogueRefresh refresh =
+        ui::whileBusy([&] { return dealer_link::refreshCatalogue(m_dealerId); });
     switch (refresh.outcome) {
     case Outcome::Updated:
         ui::ShowMessage(QStringLiteral("Update Complete!"));
@@ -282,9 +267,8 @@ void UpdateInfo::Command3_Click()
         ui::ShowMessage(QStringLiteral("No Dealer Is Set Up..."));
         return;
     case Outcome::DealerFailed:
-        ui::ShowMessage(dealerOpenText(
-            refresh.dealerFailure, refresh.refusal,
-            QStringLiteral("The Dealer's Accessory List Could Not Be Read, Nothing Was Changed...")));
+        ui::ShowMessage(
+            data::dealerFailureText(refresh.dealer, QStringLiteral("The Accessory List Was Not Changed"), QString()));
         return;
     case Outcome::LocalFailed:
         ui::ShowMessage(QStringLiteral("The Accessory List Could Not Be Updated, The Old List Was Kept..."));

@@ -68,6 +68,19 @@ QString orderText(const QList<CartLine> &lines, const QList<QString> &models)
     return text;
 }
 
+namespace {
+
+void addCosts(data::Connection &local, const Order &order)
+{
+    const QDate today = data::clock::today();
+    for (const CartLine &line : order.lines)
+        store::costs::add(local, {line.phoneId, order.coId, order.accId, QString::number(today.month()),
+                                  QString::number(today.year()), data::AmountText(line.price),
+                                  store::costs::types::Accessory, costDescription(line)});
+}
+
+} // namespace
+
 OrderResult PlaceOrder(const Order &order)
 {
     OrderResult r;
@@ -89,43 +102,57 @@ OrderResult PlaceOrder(const Order &order)
         data::logFailure(e, "accessory order, working database");
         return r;
     }
+    const store::dealer_database::Item item = store::dealer_database::accessoryOrder(
+        order.coId, order.dealerId, orderText(order.lines, models),
+        data::clock::generalDateText(data::clock::now()));
+    r.outcome = OrderOutcome::DealerFailed;
+    r.dealer = data::onDealer("accessory order, its text", [&] { store::dealer_database::check(item); });
+    if (!r.dealer.ok()) return r;
 
     data::DealerOpening dealer = data::openDealer("accessory order, dealer");
-    switch (dealer.failure) {
-    case data::DealerFailure::None:
-        break;
-    case data::DealerFailure::SettingRefused:
-        r.outcome = OrderOutcome::DealerRefused;
-        r.refusal = dealer.refusal;
-        return r;
-    case data::DealerFailure::PasswordUnreadable:
-        r.outcome = OrderOutcome::PasswordUnreadable;
-        return r;
-    case data::DealerFailure::Unreachable:
+    if (!dealer.dealer) {
+        r.dealer = dealer.outcome;
         return r;
     }
-
     bool sent = false;
     try {
-        const QDate today = data::clock::today();
         data::Transaction t(*local);
-        for (const CartLine &line : order.lines)
-            store::costs::add(*local, {line.phoneId, order.coId, order.accId, QString::number(today.month()),
-                                       QString::number(today.year()), data::AmountText(line.price),
-                                       store::costs::types::Accessory, costDescription(line)});
-        store::dealer_database::send(
-            *dealer.dealer,
-            store::dealer_database::accessoryOrder(order.coId, order.dealerId, orderText(order.lines, models),
-                                                   data::clock::generalDateText(data::clock::now())));
+        addCosts(*local, order);
+        r.dealer = data::onDealer("accessory order, dealer",
+                                  [&] { store::dealer_database::send(*dealer.dealer, item); });
+        if (!r.dealer.ok()) return r; // rolled back: no cost for an order the dealer may not have
         sent = true;
         t.commit();
     } catch (const data::Error &e) {
-        data::logFailure(e, sent ? "accessory order, storing its costs after sending" : "accessory order");
-        r.outcome = sent ? OrderOutcome::SentNotStored : OrderOutcome::NotPlaced;
-        return r;
+        data::logFailure(e, sent ? "accessory order, storing its costs after sending"
+                                 : "accessory order, working database");
+        if (!sent) {
+            r.outcome = OrderOutcome::LocalFailed;
+            return r;
+        }
+        // The dealer has the order: its costs once more, in a new transaction.
+        try {
+            data::Connection again = data::Connection::local();
+            data::Transaction t(again);
+            addCosts(again, order);
+            t.commit();
+        } catch (const data::Error &e) {
+            data::logFailure(e, "accessory order, storing its costs again");
+            r.outcome = OrderOutcome::SentNotStored;
+            return r;
+        }
     }
     r.outcome = OrderOutcome::Placed;
     return r;
+}
+
+QString unstoredCostsText(const QList<CartLine> &lines)
+{
+    QStringList costs;
+    for (const CartLine &l : lines)
+        costs << l.alias + QLatin1String(", ") + costDescription(l) + QLatin1String(", $") +
+                     data::AmountText(l.price);
+    return costs.join(QLatin1String("; "));
 }
 
 } // namespace dealer_link

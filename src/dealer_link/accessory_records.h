@@ -55,21 +55,26 @@ struct Order
 enum class OrderOutcome {
     Placed,
     PhoneGone,     // a line's phone was removed: nothing written (`alias` names it)
-    NotPlaced,     // the working database or the dealer failed: no Cost row, nothing sent
-    DealerRefused, // the dealer could not be opened as set up: nothing written
-    PasswordUnreadable,
-    SentNotStored, // the dealer has the order, the costs could not be committed
+    LocalFailed,   // the working database failed before anything was sent: nothing written
+    DealerFailed,  // see `dealer`: no Cost row stored (OutcomeUnknown: the dealer may have it)
+    SentNotStored, // the dealer has the order; its Cost rows failed twice and are not stored
 };
 struct OrderResult
 {
-    OrderOutcome outcome = OrderOutcome::NotPlaced;
-    QString alias;   // PhoneGone
-    QString refusal; // DealerRefused: the sentence naming the setting
+    OrderOutcome outcome = OrderOutcome::LocalFailed;
+    QString alias; // PhoneGone
+    data::DealerOutcome dealer;
 };
 
-// Places an order: every line's Cost row and the dealer's "A" row, all or nothing. The Cost rows
-// are written in one transaction on the working database, committed only once the dealer took its
-// row, so that placing an order again after a failure never charges a phone twice.
+// Places an order: every line's Cost row and the dealer's "A" row. A text the dealer would not
+// take whole refuses the order before anything is written. The Cost rows go in one transaction on
+// the working database, committed only once the dealer took its row, so that an order the dealer
+// refused or may not have (its outcome unknown) is never charged. A commit that fails after the
+// dealer took the row is tried once more in a new transaction.
 OrderResult PlaceOrder(const Order &order);
+
+// The costs of an order that the dealer has but the working database could not store, for the
+// expense ledger: "Ann, 2 x CLA - A, $13.98; Bob, 1 x Case - A, $6.99".
+QString unstoredCostsText(const QList<CartLine> &lines);
 
 } // namespace dealer_link

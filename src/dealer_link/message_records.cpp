@@ -1,5 +1,6 @@
 #include "dealer_link/message_records.h"
 
+#include "data/clock.h"
 #include "data/database.h"
 #include "store/dealer.h"
 
@@ -38,47 +39,79 @@ QString withoutEdgeBlanks(const QString &text)
     return text.mid(from, to - from);
 }
 
-SendResult failedOpening(const data::DealerOpening &opening)
-{
-    switch (opening.failure) {
-    case data::DealerFailure::None:
-        break;
-    case data::DealerFailure::SettingRefused:
-        return {SendOutcome::DealerRefused, opening.refusal};
-    case data::DealerFailure::PasswordUnreadable:
-        return {SendOutcome::PasswordUnreadable, {}};
-    case data::DealerFailure::Unreachable:
-        break;
-    }
-    return {SendOutcome::DealerUnreachable, {}};
-}
+namespace {
 
-std::optional<QString> firstDealerId()
+// The first Dealer row's id on an open connection; none when there is none.
+std::optional<QString> firstDealerId(data::Connection &local)
 {
-    data::Connection c = data::Connection::local();
-    const auto dealer = store::dealer::first(c);
+    const auto dealer = store::dealer::first(local);
     if (!dealer) return std::nullopt;
     return dealer->dealerid;
 }
 
 SendResult sendOn(data::Connection &dealer, const store::dealer_database::Item &item)
 {
-    for (const QString &text : {item.header, item.message, item.reply})
-        if (!data::dealerCarriesWhole(text)) return {SendOutcome::NotWhole, {}};
-    try {
-        store::dealer_database::send(dealer, item);
-    } catch (const data::Error &e) {
-        data::logFailure(e, "message to the dealer");
-        return {SendOutcome::DealerUnreachable, {}};
-    }
+    const data::DealerOutcome sent =
+        data::onDealer("message to the dealer", [&] { store::dealer_database::send(dealer, item); });
+    if (!sent.ok()) return {SendOutcome::DealerFailed, sent};
     return {};
 }
 
-SendResult sendToDealer(const store::dealer_database::Item &item)
+} // namespace
+
+SendResult SendNewMessage(const QString &companyId, const QString &subject, const QString &text,
+                          const std::function<void()> &dealerIdRead)
 {
+    std::optional<QString> dealerId;
+    try {
+        data::Connection local = data::Connection::local();
+        dealerId = firstDealerId(local);
+    } catch (const data::Error &e) {
+        data::logFailure(e, "message to the dealer, working database");
+        return {SendOutcome::LocalFailed, {}};
+    }
+    if (!dealerId) return {SendOutcome::NoDealerRow, {}};
+    if (dealerIdRead) dealerIdRead();
+    const store::dealer_database::Item item = store::dealer_database::newMessage(
+        companyId, *dealerId, subject, text, data::clock::generalDateText(data::clock::now()));
     data::DealerOpening opening = data::openDealer("message to the dealer, dealer");
-    if (!opening.dealer) return failedOpening(opening);
+    if (!opening.dealer) return {SendOutcome::DealerFailed, opening.outcome};
     return sendOn(*opening.dealer, item);
+}
+
+SendResult ReplyToMessage(const QString &messageId, const AskReply &ask)
+{
+    data::DealerOpening opening = data::openDealer("reply to the dealer, dealer");
+    if (!opening.dealer) return {SendOutcome::DealerFailed, opening.outcome};
+    std::optional<QString> dealerId;
+    std::optional<store::messages::Row> row;
+    try {
+        data::Connection local = data::Connection::local();
+        dealerId = firstDealerId(local);
+        row = store::messages::byId(local, messageId);
+    } catch (const data::Error &e) {
+        data::logFailure(e, "reply to the dealer, working database");
+        return {SendOutcome::LocalFailed, {}};
+    }
+    if (!dealerId) return {SendOutcome::NoDealerRow, {}};
+    if (!row) return {SendOutcome::NotAnswered, {}}; // deleted meanwhile: nothing to answer
+    const std::optional<ReplyAnswer> answer = ask(replyPrompt(*row));
+    if (!answer || answer->text.isEmpty()) return {SendOutcome::NotAnswered, {}};
+    return sendOn(*opening.dealer,
+                  store::dealer_database::reply(answer->companyId, *dealerId, *row, answer->text,
+                                                data::clock::generalDateText(data::clock::now())));
+}
+
+SendOutcome DeleteMessage(const QString &messageId)
+{
+    try {
+        data::Connection c = data::Connection::local();
+        store::messages::remove(c, messageId);
+    } catch (const data::Error &e) {
+        data::logFailure(e, "deleting a message");
+        return SendOutcome::LocalFailed;
+    }
+    return SendOutcome::Sent;
 }
 
 namespace {
@@ -103,6 +136,21 @@ QString rowKey(const store::dealer_database::UserMessage &m)
     return key;
 }
 
+// Takes a batch's copies back from the local table, in one transaction.
+bool takeBack(data::Connection &local, const QList<store::messages::Row> &copies)
+{
+    try {
+        data::Transaction t(local);
+        for (const store::messages::Row &copy : copies)
+            store::messages::remove(local, copy.messageid);
+        t.commit();
+    } catch (const data::Error &e) {
+        data::logFailure(e, "retrieving messages, taking copies back");
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 RetrieveResult RetrieveMessages(const QString &companyId, const RetrieveSteps &steps)
@@ -118,19 +166,17 @@ RetrieveResult RetrieveMessages(const QString &companyId, const RetrieveSteps &s
     }
     data::DealerOpening opening = data::openDealer("retrieving messages, dealer");
     if (!opening.dealer) {
-        const SendResult failed = failedOpening(opening);
-        r.outcome = failed.outcome;
-        r.refusal = failed.refusal;
+        r.outcome = SendOutcome::DealerFailed;
+        r.dealer = opening.outcome;
         return r;
     }
     data::Connection &dealer = *opening.dealer;
 
     QList<store::dealer_database::UserMessage> rows;
-    try {
-        rows = store::dealer_database::userMessagesFor(dealer, companyId);
-    } catch (const data::Error &e) {
-        data::logFailure(e, "retrieving messages, dealer");
-        r.outcome = SendOutcome::DealerUnreachable;
+    r.dealer = data::onDealer("retrieving messages, dealer",
+                              [&] { rows = store::dealer_database::userMessagesFor(dealer, companyId); });
+    if (!r.dealer.ok()) {
+        r.outcome = SendOutcome::DealerFailed;
         return r;
     }
     r.count = int(rows.size());
@@ -139,9 +185,10 @@ RetrieveResult RetrieveMessages(const QString &companyId, const RetrieveSteps &s
         ++left[rowKey(row)];
     if (steps.counted) steps.counted(r.count);
 
+    // Copies whose dealer row is still there: a row waits for the rows identical to it.
+    QList<QPair<QString, store::messages::Row>> waiting;
     for (qsizetype from = 0; from < rows.size(); from += RetrieveBatch) {
         const QList<store::dealer_database::UserMessage> batch = rows.mid(from, RetrieveBatch);
-        QList<store::messages::Row> copies;
         try {
             data::Transaction t(*local);
             for (const store::dealer_database::UserMessage &row : batch) {
@@ -152,7 +199,8 @@ RetrieveResult RetrieveMessages(const QString &companyId, const RetrieveSteps &s
                                           fieldText(row.rmsg),
                                           fieldText(row.rdate)};
                 copy.messageid = store::messages::add(*local, copy);
-                copies << copy;
+                waiting.append({rowKey(row), copy});
+                if (steps.copied) steps.copied();
             }
             t.commit();
         } catch (const data::Error &e) {
@@ -164,20 +212,33 @@ RetrieveResult RetrieveMessages(const QString &companyId, const RetrieveSteps &s
         QList<store::dealer_database::UserMessage> stored;
         for (const store::dealer_database::UserMessage &row : batch)
             if (--left[rowKey(row)] == 0) stored << row;
-        bool deleted = true;
-        try {
-            store::dealer_database::removeUserMessages(dealer, stored);
-        } catch (const data::Error &e) {
-            data::logFailure(e, "retrieving messages, dealer");
-            deleted = false;
+        r.dealer = data::onDealer("retrieving messages, dealer",
+                                  [&] { store::dealer_database::removeUserMessages(dealer, stored); });
+        // A refused delete leaves its rows at the dealer: their copies go, so that no row is copied
+        // twice. Where the dealer may have deleted them, the copies stay: nothing is lost.
+        if (!r.dealer.ok() && r.dealer.failure != data::DealerFailure::OutcomeUnknown) {
+            QList<store::messages::Row> copies;
+            for (const auto &w : waiting)
+                copies << w.second;
+            if (takeBack(*local, copies)) {
+                r.outcome = SendOutcome::DealerFailed;
+                return r;
+            }
         }
-        r.copied += int(copies.size());
-        if (steps.stored)
-            for (const store::messages::Row &copy : copies)
-                steps.stored(copy);
-        if (!deleted) {
-            r.outcome = SendOutcome::DealerUnreachable;
-            r.keptAtDealer = true;
+        // The copies whose dealer rows went (or may have gone) are kept.
+        QList<QPair<QString, store::messages::Row>> still;
+        for (const auto &w : waiting) {
+            if (r.dealer.ok() && left.value(w.first) > 0) {
+                still << w;
+                continue;
+            }
+            ++r.copied;
+            if (steps.listed) steps.listed(w.second);
+        }
+        waiting = still;
+        if (!r.dealer.ok()) {
+            r.outcome = SendOutcome::DealerFailed;
+            r.mayComeAgain = true;
             return r;
         }
     }

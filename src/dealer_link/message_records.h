@@ -23,47 +23,61 @@ QString replyPrompt(const store::messages::Row &row);
 // A text with its leading and trailing blanks removed (a fetched message's fields).
 QString withoutEdgeBlanks(const QString &text);
 
+// What became of a user action of the message centre. As every action that talks to the dealer,
+// each returns its failure as its outcome and throws nothing.
 enum class SendOutcome {
     Sent,
+    NotAnswered, // a reply whose question was cancelled or answered empty, or whose message is gone
     NoDealerRow, // the working database holds no Dealer row
-    LocalFailed, // the working database could not be read
-    DealerUnreachable,
-    DealerRefused, // a dealer setting its driver cannot be given (the refusal names it)
-    PasswordUnreadable,
-    NotWhole, // the text holds a character the dealer's driver would cut it at
+    LocalFailed, // the working database could not be used
+    DealerFailed, // see `dealer`
 };
 struct SendResult
 {
     SendOutcome outcome = SendOutcome::Sent;
-    QString refusal;
+    data::DealerOutcome dealer;
 };
-// The outcome of a dealer opening that failed.
-SendResult failedOpening(const data::DealerOpening &opening);
 
-// The dealerid of the first Dealer row; none when there is none. Throws data::Error.
-std::optional<QString> firstDealerId();
-// Opens the dealer's database and inserts one row.
-SendResult sendToDealer(const store::dealer_database::Item &item);
-// Inserts one row on an open dealer connection.
-SendResult sendOn(data::Connection &dealer, const store::dealer_database::Item &item);
+// "Send Message": the first Dealer row's id, then the new-message row to the dealer. `dealerIdRead`
+// is told once the id is read.
+SendResult SendNewMessage(const QString &companyId, const QString &subject, const QString &text,
+                          const std::function<void()> &dealerIdRead = {});
+
+// What the user answers to the reply's question: the reply, and the company current once it is
+// answered. None sends nothing.
+struct ReplyAnswer
+{
+    QString text;
+    QString companyId;
+};
+using AskReply = std::function<std::optional<ReplyAnswer>(const QString &prompt)>;
+// "Reply": the dealer is opened before the question, so that an answer is never typed in vain;
+// then the first Dealer row and the message are read, the question asked (replyPrompt) and the
+// reply row sent. An empty answer sends nothing.
+SendResult ReplyToMessage(const QString &messageId, const AskReply &ask);
+
+// "Delete": the message's local row.
+SendOutcome DeleteMessage(const QString &messageId);
 
 // Retrieving: the company's rows are read first, then, a batch at a time, stored locally (one
 // transaction) and only then deleted at the dealer, each matched on all six columns, so that no
 // row arrived since the read goes. Rows identical in all six are deleted once the last of them is
-// stored, so that a failure never deletes a row not yet copied; a batch whose deletion failed is
-// kept locally and comes again with the next retrieve.
+// stored, so that a failure never deletes a row not yet copied. A batch the dealer refused to
+// delete is taken back from the local table, so that it stays only at the dealer; a batch whose
+// deletion has an unknown outcome is kept (the dealer may send some again).
 struct RetrieveSteps
 {
     std::function<void(int count)> counted;                         // the rows read
-    std::function<void(const store::messages::Row &stored)> stored; // one more row copied
+    std::function<void()> copied;                                   // one more row stored locally
+    std::function<void(const store::messages::Row &stored)> listed; // a row kept, for the list
 };
 struct RetrieveResult
 {
     SendOutcome outcome = SendOutcome::Sent; // Sent: every row copied and deleted
-    int count = -1;                          // the rows read; -1 when they could not be read
-    int copied = 0;
-    bool keptAtDealer = false; // copied rows the dealer could not delete: they come again
-    QString refusal;           // DealerRefused: the sentence naming the setting
+    data::DealerOutcome dealer;
+    int count = -1; // the rows read; -1 when they could not be read
+    int copied = 0; // the rows kept locally
+    bool mayComeAgain = false; // kept rows the dealer may still hold
 };
 RetrieveResult RetrieveMessages(const QString &companyId, const RetrieveSteps &steps);
 

@@ -18,14 +18,6 @@ void naIfEmpty(QString &value)
     if (value.isEmpty()) value = store::NA;
 }
 
-bool carriedWhole(const store::companies::Details &co)
-{
-    for (const QString *value : {&co.companyname, &co.addressline1, &co.addressline2, &co.phonenumber,
-                                 &co.contactname, &co.city, &co.state, &co.zip, &co.email})
-        if (!data::dealerCarriesWhole(*value)) return false;
-    return true;
-}
-
 } // namespace
 
 store::companies::Details companyWithDefaults(store::companies::Details co)
@@ -64,8 +56,7 @@ CompanySave saveCompany(const QString &companyId, const store::companies::Detail
     data::DealerOpening opened = data::openDealer("information update, dealer");
     if (!opened.dealer) {
         result.outcome = CompanySaveOutcome::DealerNotReached;
-        result.dealerFailure = opened.failure;
-        result.refusal = opened.refusal;
+        result.dealer = opened.outcome;
         return result;
     }
     try {
@@ -82,29 +73,30 @@ CompanySave saveCompany(const QString &companyId, const store::companies::Detail
         result.outcome = CompanySaveOutcome::LocalFailed;
         return result;
     }
-    const store::companies::Details copy = dealerCopy(company);
-    // A value the dealer's connection would cut short is not sent at all.
-    if (!carriedWhole(copy)) {
+    // A value the dealer would not take whole is not sent at all.
+    int changed = 0;
+    result.dealer = data::onDealer("information update, dealer's company", [&] {
+        changed = store::dealer_database::updateCompany(*opened.dealer, companyId, dealerCopy(company));
+    });
+    if (!result.dealer.ok())
         result.outcome = CompanySaveOutcome::DealerNotUpdated;
-        return result;
-    }
-    try {
-        if (store::dealer_database::updateCompany(*opened.dealer, companyId, copy) == 0)
-            result.outcome = CompanySaveOutcome::DealerHasNoRecord;
-    } catch (const data::Error &e) {
-        data::logFailure(e, "information update, dealer's company");
-        result.outcome = CompanySaveOutcome::DealerNotUpdated;
-    }
+    else if (changed == 0)
+        result.outcome = CompanySaveOutcome::DealerHasNoRecord;
     return result;
 }
 
 AccountSaveOutcome saveAccount(const QString &accountId, const store::accounts::Details &account)
 {
-    data::Connection c = data::Connection::local();
-    data::Transaction t(c);
-    if (!store::accounts::listed(c, accountId)) return AccountSaveOutcome::AccountGone;
-    store::accounts::update(c, accountId, accountAsStored(account));
-    t.commit();
+    try {
+        data::Connection c = data::Connection::local();
+        data::Transaction t(c);
+        if (!store::accounts::listed(c, accountId)) return AccountSaveOutcome::AccountGone;
+        store::accounts::update(c, accountId, accountAsStored(account));
+        t.commit();
+    } catch (const data::Error &e) {
+        data::logFailure(e, "information update, account");
+        return AccountSaveOutcome::LocalFailed;
+    }
     return AccountSaveOutcome::Saved;
 }
 
@@ -126,18 +118,15 @@ CatalogueRefresh refreshCatalogue(const QString &dealerId)
     data::DealerOpening opened = data::openDealer("catalogue refresh, dealer");
     if (!opened.dealer) {
         result.outcome = CatalogueOutcome::DealerFailed;
-        result.dealerFailure = opened.failure;
-        result.refusal = opened.refusal;
+        result.dealer = opened.outcome;
         return result;
     }
     // Every dealer row is read before the local catalogue is touched.
     QList<store::accessories::Row> rows;
-    try {
-        rows = store::dealer_database::catalogue(*opened.dealer, dealerId);
-    } catch (const data::Error &e) {
-        data::logFailure(e, "catalogue refresh, dealer's catalogue");
+    result.dealer = data::onDealer("catalogue refresh, dealer's catalogue",
+                                   [&] { rows = store::dealer_database::catalogue(*opened.dealer, dealerId); });
+    if (!result.dealer.ok()) {
         result.outcome = CatalogueOutcome::DealerFailed;
-        result.dealerFailure = data::DealerFailure::Unreachable;
         return result;
     }
     try {

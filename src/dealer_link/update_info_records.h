@@ -24,44 +24,42 @@ store::accounts::Details accountWithDefaults(store::accounts::Details account);
 // apostrophes; the password exactly as typed (a stripped one would not be the account's).
 store::accounts::Details accountAsStored(const store::accounts::Details &account);
 
-// How a step that talks to the dealer could not open its connection.
-using DealerOpenFailure = data::DealerFailure;
+// The saves and the refresh return every failure as their outcome and throw nothing, as every
+// action that talks to the dealer.
 
 enum class CompanySaveOutcome {
     Saved,             // stored locally and at the dealer
-    DealerNotReached,  // nothing saved (see dealerFailure)
+    DealerNotReached,  // the dealer could not be opened: nothing saved (see `dealer`)
     LocalFailed,       // the working database could not store it: nothing saved
     CompanyGone,       // the company's row no longer exists: nothing saved
-    DealerNotUpdated,  // stored locally; the dealer's update failed
+    DealerNotUpdated,  // stored locally; the dealer's update failed (see `dealer`)
     DealerHasNoRecord, // stored locally; the dealer holds no copy of this company
 };
 struct CompanySave
 {
     CompanySaveOutcome outcome = CompanySaveOutcome::Saved;
-    DealerOpenFailure dealerFailure = DealerOpenFailure::None;
-    QString refusal; // the sentence of a refused dealer setting
+    data::DealerOutcome dealer;
 };
 // Opens the dealer's database, then the working one; stores the company's row with the values as
 // given, then updates the dealer's copy with them stripped and "recieved" set to "No". Values
 // already carry their defaults (companyWithDefaults).
 CompanySave saveCompany(const QString &companyId, const store::companies::Details &company);
 
-enum class AccountSaveOutcome { Saved, AccountGone };
-// Stores the account's row (accountAsStored of the values given) in one transaction; throws
-// data::Error when the working database or the password's protection fails.
+enum class AccountSaveOutcome { Saved, AccountGone, LocalFailed };
+// Stores the account's row (accountAsStored of the values given) in one transaction; LocalFailed
+// when the working database or the password's protection fails.
 AccountSaveOutcome saveAccount(const QString &accountId, const store::accounts::Details &account);
 
 enum class CatalogueOutcome {
     Updated,      // the local catalogue now holds the dealer's rows for the dealer id
     NoDealer,     // there is no dealer id: nothing read, nothing changed
-    DealerFailed, // the dealer could not be opened or read: nothing changed (see dealerFailure)
+    DealerFailed, // the dealer could not be opened or read: nothing changed (see `dealer`)
     LocalFailed,  // the working database failed: the old catalogue was kept
 };
 struct CatalogueRefresh
 {
     CatalogueOutcome outcome = CatalogueOutcome::Updated;
-    DealerOpenFailure dealerFailure = DealerOpenFailure::None;
-    QString refusal;
+    data::DealerOutcome dealer;
     int rows = 0; // the rows copied
 };
 // Reads every dealer catalogue row of the dealer id first, then replaces the local catalogue with

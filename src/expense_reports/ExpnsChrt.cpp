@@ -5,6 +5,7 @@
 #include "data/database.h"
 #include "expense_reports/expense_figures.h"
 #include "expense_reports/report_failure.h"
+#include "ui_common/busy_cursor.h"
 #include "ui_common/printing.h"
 #include "ui_common/timers.h"
 #include "ui_common/window_registry.h"
@@ -53,6 +54,7 @@ void ExpnsChrt::Timer1_Timer()
     Timer1.stop();
     expense::ShareChart chart;
     try {
+        const ui::BusyCursor busy;
         data::Connection c = data::Connection::local();
         chart = expense::loadShareChart(c, m_selection);
     } catch (const data::Error &e) {

@@ -6,6 +6,7 @@
 #include "expense_reports/data_report_view.h"
 #include "expense_reports/expense_figures.h"
 #include "expense_reports/report_failure.h"
+#include "ui_common/busy_cursor.h"
 #include "ui_common/printing.h"
 #include "ui_common/timers.h"
 #include "ui_common/window_registry.h"
@@ -62,6 +63,7 @@ void GrpExpData::Timer1_Timer()
     Timer1.stop();
     expense::DataReport report;
     try {
+        const ui::BusyCursor busy;
         data::Connection c = data::Connection::local();
         report = expense::loadDataReport(c, m_selection);
     } catch (const data::Error &e) {

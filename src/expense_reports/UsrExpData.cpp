@@ -6,6 +6,7 @@
 #include "expense_reports/data_report_view.h"
 #include "expense_reports/expense_figures.h"
 #include "expense_reports/report_failure.h"
+#include "ui_common/busy_cursor.h"
 #include "ui_common/printing.h"
 #include "ui_common/window_registry.h"
 
@@ -55,6 +56,7 @@ void UsrExpData::build(const store::ReportSelection &s)
     ui->year->setText(s.period.year);
     expense::DataReport report;
     try {
+        const ui::BusyCursor busy;
         data::Connection c = data::Connection::local();
         report = expense::loadDataReport(c, s);
     } catch (const data::Error &e) {

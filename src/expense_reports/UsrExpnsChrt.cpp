@@ -5,6 +5,7 @@
 #include "data/database.h"
 #include "expense_reports/expense_figures.h"
 #include "expense_reports/report_failure.h"
+#include "ui_common/busy_cursor.h"
 #include "ui_common/printing.h"
 #include "ui_common/window_registry.h"
 
@@ -46,6 +47,7 @@ void UsrExpnsChrt::build(const store::ReportSelection &s)
     ui->Alias->setText(s.scope.title);
     QList<store::costs::Charge> charges;
     try {
+        const ui::BusyCursor busy;
         data::Connection c = data::Connection::local();
         charges = store::costs::ofPhone(c, s.scope.id);
     } catch (const data::Error &e) {

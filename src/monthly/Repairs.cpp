@@ -5,7 +5,9 @@
 #include "data/database.h"
 #include "data/money.h"
 #include "monthly/problem_records.h"
+#include "monthly/problem_report_records.h"
 #include "store/costs.h"
+#include "ui_common/busy_cursor.h"
 #include "ui_common/dialogs.h"
 #include "ui_common/failure.h"
 #include "ui_common/period_lists.h"
@@ -41,19 +43,15 @@ QString keyAt(const QList<store::problems::Row> &rows, int position)
     return position >= 0 && position < rows.size() ? rows.at(position).repairid : QString();
 }
 
-QString reportFailureText(monthly::ReportOutcome outcome)
+QString reportFailureText(const monthly::ReportResult &r)
 {
     using monthly::ReportOutcome;
-    switch (outcome) {
+    switch (r.outcome) {
     case ReportOutcome::Reported:
         break;
-    case ReportOutcome::DealerUnreachable:
-        return QStringLiteral("Problem Not Reported, The Dealer Cannot Be Reached...");
-    case ReportOutcome::PasswordUnreadable:
-        return QStringLiteral("The Stored Password Cannot Be Read, Please Enter It Again...");
-    case ReportOutcome::TextNotWhole:
-        return QStringLiteral(
-            "Problem Not Reported, The Report Holds A Character The Dealer Cannot Receive...");
+    case ReportOutcome::DealerFailed:
+        return data::dealerFailureText(r.dealer, QStringLiteral("Problem Not Reported"),
+                                       QStringLiteral("The Report"));
     case ReportOutcome::LocalUnreadable:
         return QStringLiteral("Problem Not Reported, The Working Database Could Not Be Used...");
     case ReportOutcome::DealerRowMissing:
@@ -289,12 +287,9 @@ void Repairs::Command6_Click()
     const monthly::ProblemReportRequest request{keyAt(m_current, position), m_context.PhoneID,
                                                 m_context.AccID, m_context.Alias,
                                                 live ? live->CoID : m_context.CoID};
-    QString refusal; // a dealer setting its driver cannot be given, named
-    const monthly::ReportOutcome outcome = monthly::SendProblemReport(request, &refusal);
-    if (outcome == monthly::ReportOutcome::Reported)
-        ui::ShowMessage(QStringLiteral("Problem Reported!"));
-    else
-        ui::ShowMessage(refusal.isEmpty() ? reportFailureText(outcome) : refusal);
+    const monthly::ReportResult r = ui::whileBusy([&] { return monthly::SendProblemReport(request); });
+    ui::ShowMessage(r.outcome == monthly::ReportOutcome::Reported ? QStringLiteral("Problem Reported!")
+                                                                 : reportFailureText(r));
 }
 
 void Repairs::Close_Click()

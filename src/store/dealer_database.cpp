@@ -5,14 +5,69 @@
 #include "store/common.h"
 #include "store/messages.h"
 
+#include <QHash>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <QSqlError>
 
 namespace store::dealer_database {
 
+namespace {
+
+// Refuses before anything is sent a value the dealer would not take whole.
+void checkColumns(const QString &table, const QList<QPair<const char *, const QString *>> &values)
+{
+    for (const auto &[column, value] : values) {
+        if (!data::dealerCarriesWhole(*value))
+            throw data::DealerError(data::DealerFailure::NotWhole,
+                                    std::string("a text for the dealer holds NUL: ") + column);
+        const int width = columnWidth(table, QLatin1String(column));
+        if (width > 0 && value->size() > width)
+            throw data::DealerError(data::DealerFailure::TooLong,
+                                    std::string("a text is longer than the dealer's column ") + column,
+                                    width);
+    }
+}
+
+} // namespace
+
+int columnWidth(const QString &table, const QString &column)
+{
+    // Read once from the schema the dealer's tables are made from, so that the two never differ.
+    static const QHash<QString, int> widths = [] {
+        QHash<QString, int> out;
+        static const QRegularExpression tableText(QStringLiteral("CREATE TABLE (\\w+) \\(([^;]*)\\);"));
+        static const QRegularExpression columnText(QStringLiteral("(\\w+) VARCHAR\\((\\d+)\\)"));
+        for (auto t = tableText.globalMatch(data::dealerSchemaText()); t.hasNext();) {
+            const auto table = t.next();
+            for (auto c = columnText.globalMatch(table.captured(2)); c.hasNext();) {
+                const auto column = c.next();
+                out.insert(table.captured(1).toLower() + QLatin1Char('.') + column.captured(1).toLower(),
+                           column.captured(2).toInt());
+            }
+        }
+        return out;
+    }();
+    return widths.value(table.toLower() + QLatin1Char('.') + column.toLower());
+}
+
+void check(const Item &i)
+{
+    checkColumns(QStringLiteral("DLRMessage"),
+                 {{"CompanyID", &i.companyId},
+                  {"DealerID", &i.dealerId},
+                  {"Type", &i.type},
+                  {"Header", &i.header},
+                  {"Omsg", &i.message},
+                  {"Odate", &i.messageDate},
+                  {"RMsg", &i.reply},
+                  {"Rdate", &i.replyDate}});
+}
+
 void send(data::Connection &dealer, const Item &i)
 {
+    check(i);
     dealer.exec(
         QStringLiteral("INSERT INTO DLRMessage (CompanyID, DealerID, Type, Header, oMsg, oDate, rMsg, "
                        "rDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -23,6 +78,16 @@ void send(data::Connection &dealer, const Item &i)
 
 int updateCompany(data::Connection &dealer, const QString &companyId, const store::companies::Details &co)
 {
+    checkColumns(QStringLiteral("Company"), {{"companyid", &companyId},
+                                             {"companyname", &co.companyname},
+                                             {"address1", &co.addressline1},
+                                             {"address2", &co.addressline2},
+                                             {"city", &co.city},
+                                             {"state", &co.state},
+                                             {"zip", &co.zip},
+                                             {"phone", &co.phonenumber},
+                                             {"contact", &co.contactname},
+                                             {"email", &co.email}});
     QSqlQuery q =
         dealer.exec(QStringLiteral("UPDATE Company SET companyname = ?, address1 = ?, address2 = ?, "
                                    "city = ?, state = ?, zip = ?, phone = ?, contact = ?, email = ?, "

@@ -31,14 +31,23 @@ struct Item
 {
     QString companyId, dealerId, type, header, message, messageDate, reply, replyDate;
 };
+// Inserts the row; a text that would not reach the dealer whole is refused first (check()).
 void send(data::Connection &dealer, const Item &item);
+// Throws a data::DealerError (NotWhole, or TooLong with the column's width) when a text of the
+// row holds NUL, at which the dealer's driver would cut it, or is longer than its column: the
+// dealer would cut it or refuse the row.
+void check(const Item &item);
+// The width of a text column of the dealer's tables, in characters, as schema/dealer.sql gives it;
+// 0 for a column it does not name.
+int columnWidth(const QString &table, const QString &column);
 
 // The dealer's copy of the company records (Company) and the dealer's catalogue (Accessory), for
 // the information update. The program only updates the one and only reads the other.
 
 // Sets the nine detail columns of the dealer's Company rows whose companyid equals companyId (as
 // text) to the values given, and recieved to "No"; returns how many rows changed (0 when the
-// dealer has no copy of this company).
+// dealer has no copy of this company). Texts that would not reach the dealer whole are refused
+// first, as by check().
 int updateCompany(data::Connection &dealer, const QString &companyId,
                   const store::companies::Details &company);
 

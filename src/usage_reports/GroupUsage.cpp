@@ -3,6 +3,7 @@
 #include "ui_GroupUsage.h"
 
 #include "data/database.h"
+#include "ui_common/busy_cursor.h"
 #include "ui_common/column_scroll.h"
 #include "ui_common/failure.h"
 #include "ui_common/outer_size.h"
@@ -54,6 +55,7 @@ void GroupUsage::Timer1_Timer()
 {
     Timer1.stop();
     try {
+        const ui::BusyCursor busy;
         data::Connection c = data::Connection::local();
         showReport(usage_reports::LoadGroupUsage(c, m_selection));
     } catch (const data::Error &e) {

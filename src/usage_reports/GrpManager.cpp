@@ -3,6 +3,7 @@
 #include "ui_GrpManager.h"
 
 #include "data/database.h"
+#include "ui_common/busy_cursor.h"
 #include "ui_common/column_scroll.h"
 #include "ui_common/printing.h"
 #include "ui_common/text_colour.h"
@@ -40,6 +41,7 @@ void GrpManager::Timer1_Timer()
     // Each step that fails is skipped: what it would have shown keeps its placeholder.
     usage_reports::GroupManagerData loaded;
     try {
+        const ui::BusyCursor busy;
         data::Connection c = data::Connection::local();
         loaded = usage_reports::LoadGroupManager(c, ui->PhoneID->text(), ui->Label3->text());
     } catch (const data::Error &e) {

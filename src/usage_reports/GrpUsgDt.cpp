@@ -3,6 +3,7 @@
 #include "ui_GrpUsgDt.h"
 
 #include "data/database.h"
+#include "ui_common/busy_cursor.h"
 #include "ui_common/BuildAcc.h"
 #include "ui_common/column_scroll.h"
 #include "ui_common/failure.h"
@@ -76,6 +77,7 @@ GrpUsgDt *GrpUsgDt::openFor(const store::ReportSelection &selection)
     }
     GrpUsgDt *w = ui::openWindow<GrpUsgDt>();
     try {
+        const ui::BusyCursor busy;
         w->build(selection);
     } catch (const data::Error &e) {
         delete w;

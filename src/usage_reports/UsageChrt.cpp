@@ -4,6 +4,7 @@
 
 #include "data/database.h"
 #include "data/periods.h"
+#include "ui_common/busy_cursor.h"
 #include "ui_common/column_scroll.h"
 #include "ui_common/failure.h"
 #include "ui_common/outer_size.h"
@@ -56,6 +57,7 @@ void UsageChrt::Timer1_Timer()
     Timer1.stop();
     usage_reports::UsageChartData loaded;
     try {
+        const ui::BusyCursor busy;
         data::Connection c = data::Connection::local();
         loaded = usage_reports::LoadUsageChart(c, m_selection);
     } catch (const data::Error &e) {

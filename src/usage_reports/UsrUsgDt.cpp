@@ -3,6 +3,7 @@
 #include "ui_UsrUsgDt.h"
 
 #include "data/database.h"
+#include "ui_common/busy_cursor.h"
 #include "ui_common/column_scroll.h"
 #include "ui_common/failure.h"
 #include "ui_common/printing.h"
@@ -51,6 +52,7 @@ UsrUsgDt *UsrUsgDt::openFor(const store::ReportSelection &selection)
     }
     UsrUsgDt *w = ui::openWindow<UsrUsgDt>();
     try {
+        const ui::BusyCursor busy;
         w->Form_Load(selection);
     } catch (const data::Error &e) {
         delete w;

@@ -1,10 +1,13 @@
 #include "app/frmMain.h"
 #include "data/database.h"
 #include "data/money.h"
+#include "data/settings.h"
 #include "dealer_link/FrmAccessories.h"
+#include "support/dealer_peers.h"
 #include "support/fixture_test.h"
 #include "support/gui.h"
 
+#include <QGuiApplication>
 #include <QSqlRecord>
 #include <QtTest>
 
@@ -387,10 +390,29 @@ void tst_accessories::orderFailuresKeepTheCart()
     fx->dialogs.answerYes();
     click(cart, "Command4");
     QCOMPARE(fx->dialogs.takeTexts().value(1),
-             QString("The Order Could Not Be Placed, No Cost Was Stored..."));
+             QString("The Order Could Not Be Placed, The Dealer Cannot Be Reached..."));
     QCOMPARE(fx->count("Cost"), 0);
     QVERIFY(cart->isVisible());
     QCOMPARE(column("List1"), QStringList{"Ann"});
+
+    // The dealer takes the row but its answer never comes: the order may be there, so no cost is
+    // stored and the cart stays for the user to decide.
+    QString why;
+    if (!fx->useDealerServer(&why)) QSKIP(qPrintable(why));
+    StallingProxy proxy(quint16(data::settings::dealerPort().toUInt()));
+    data::settings::setValue("Dealer/Port", QString::number(proxy.port()));
+    fx->shortenTimeBounds();
+    proxy.stallAfter("Accessory Order");
+    fx->dialogs.answerYes();
+    click(cart, "Command4");
+    QCOMPARE(fx->dialogs.takeTexts().value(1),
+             QString("The Dealer Stopped Answering, The Order May Still Have Reached It..."));
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QCOMPARE(fx->count("Cost"), 0);
+    QVERIFY(cart->isVisible());
+    QCOMPARE(column("List1"), QStringList{"Ann"});
+    proxy.release();
+    QTRY_COMPARE(fx->dealerRows("SELECT Type FROM DLRMessage"), (QList<QStringList>{{"A"}}));
 }
 
 QTEST_MAIN(tst_accessories)

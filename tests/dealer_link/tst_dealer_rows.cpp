@@ -4,12 +4,15 @@
 #include "dealer_link/message_records.h"
 #include "store/dealer_database.h"
 #include "store/messages.h"
+#include "data/settings.h"
+#include "support/dealer_peers.h"
 #include "support/fixture_test.h"
 
 #include <QSqlRecord>
 #include <QtTest>
 
 using namespace testsupport;
+using testsupport::StallingProxy;
 namespace ddb = store::dealer_database;
 
 // What the cart and the message centre send to the dealer and fetch from it, checked on the
@@ -22,12 +25,19 @@ private slots:
     void rowFormsReachTheDealerColumnByColumn();
     void retrieveCopiesThenDeletesExactlyTheRowsRead();
     void retrieveStoppedPartWayLosesNothing();
+    void retrieveWhoseDeleteGoesUnansweredKeepsTheCopies();
     void retrieveWithTheDealerDownCopiesNothing();
     void cartFigures();
     void quantities_data();
     void quantities();
     void orderIsAllOrNothing();
     void orderWithTheDealerDownStoresNoCost();
+    void orderWithANulTextWritesNothing_data();
+    void orderWithANulTextWritesNothing();
+    void orderWhoseCostsFailAtCommitIsTriedOnce_data();
+    void orderWhoseCostsFailAtCommitIsTriedOnce();
+    void orderWithoutAnAnswerStoresNoCost_data();
+    void orderWithoutAnAnswerStoresNoCost();
 
 private:
     // Makes the dealer's server fail a statement on a table (a delete or an insert) for rows whose
@@ -133,7 +143,10 @@ void tst_dealer_rows::rowFormsReachTheDealerColumnByColumn()
         item = ddb::reply("7", "D-1", answer, "We'll take two", date);
         break;
     }
-    QCOMPARE(dealer_link::sendToDealer(item).outcome, dealer_link::SendOutcome::Sent);
+    {
+        data::Connection dealer = data::Connection::dealer();
+        ddb::send(dealer, item);
+    }
     QCOMPARE(
         fx->dealerRows("SELECT CompanyID, DealerID, Type, Header, Omsg, Odate, RMsg, Rdate FROM DLRMessage"),
         QList<QStringList>{row});
@@ -154,7 +167,7 @@ void tst_dealer_rows::retrieveCopiesThenDeletesExactlyTheRowsRead()
     QList<int> counted;
     QStringList stored;
     const auto r = dealer_link::RetrieveMessages(
-        "7", {[&](int n) { counted << n; },
+        "7", {[&](int n) { counted << n; }, {},
               [&](const store::messages::Row &m) { stored << m.messageid + " " + m.header; }});
     QCOMPARE(r.outcome, dealer_link::SendOutcome::Sent);
     QCOMPARE(counted, QList<int>{4});
@@ -170,7 +183,7 @@ void tst_dealer_rows::retrieveCopiesThenDeletesExactlyTheRowsRead()
              (QList<QStringList>{{"70", "Another company"}}));
 
     // Nothing left for the company: the count is 0 and nothing changes.
-    QCOMPARE(dealer_link::RetrieveMessages("7", {[&](int n) { counted << n; }, {}}).copied, 0);
+    QCOMPARE(dealer_link::RetrieveMessages("7", {[&](int n) { counted << n; }, {}, {}}).copied, 0);
     QCOMPARE(counted.last(), 0);
     QCOMPARE(fx->count("Message"), 5);
 }
@@ -195,15 +208,27 @@ void tst_dealer_rows::retrieveStoppedPartWayLosesNothing()
     }
     failAtDealer("USRMessage", "DELETE", "header", "Stop");
 
-    int stored = 0;
-    auto r = dealer_link::RetrieveMessages("7", {{}, [&](const store::messages::Row &) { ++stored; }});
-    QCOMPARE(r.outcome, dealer_link::SendOutcome::DealerUnreachable);
-    QVERIFY(r.keptAtDealer);
+    int copied = 0, listed = 0;
+    int dealerRowsAtFirstCopy = -1;
+    auto r = dealer_link::RetrieveMessages(
+        "7", {{},
+              [&] {
+                  if (copied++ == 0) dealerRowsAtFirstCopy = int(fx->dealerRows("SELECT 1 FROM USRMessage").size());
+              },
+              [&](const store::messages::Row &) { ++listed; }});
+    QCOMPARE(r.outcome, dealer_link::SendOutcome::DealerFailed);
+    QCOMPARE(r.dealer.failure, data::DealerFailure::StatementRefused);
+    QVERIFY(!r.mayComeAgain);
     QCOMPARE(r.count, 150);
-    QCOMPARE(r.copied, 150);
-    QCOMPARE(stored, 150);
-    QCOMPARE(fx->count("Message"), 150);
-    // The first batch went, but for the "Same" that waited for its twin; the second stays whole.
+    // The bar moves with each message as it is copied, before its batch is deleted.
+    QCOMPARE(copied, 150);
+    QCOMPARE(dealerRowsAtFirstCopy, 150);
+    // The first batch went, but for the "Same" that waited for its twin; the second batch, whose
+    // delete the dealer refused, and that "Same" were taken back: they stay only at the dealer.
+    QCOMPARE(r.copied, 99);
+    QCOMPARE(listed, 99);
+    QCOMPARE(fx->count("Message"), 99);
+    QCOMPARE(fx->rows("SELECT COUNT(*) FROM Message WHERE header = 'Same'"), (QList<QStringList>{{"0"}}));
     const QList<QStringList> left = fx->dealerRows("SELECT header FROM USRMessage");
     QCOMPARE(left.size(), 51);
     QCOMPARE(left.count(QStringList{"Same"}), 2);
@@ -211,21 +236,49 @@ void tst_dealer_rows::retrieveStoppedPartWayLosesNothing()
     QVERIFY(!left.contains(QStringList{"Note 99"}));
     QVERIFY(left.contains(QStringList{"Note 100"}));
 
-    // The next retrieve brings them again: copied twice, never lost.
+    // The next retrieve brings the rest: every message once, none lost.
     stopFailing("USRMessage");
     r = dealer_link::RetrieveMessages("7", {});
     QCOMPARE(r.outcome, dealer_link::SendOutcome::Sent);
     QCOMPARE(r.copied, 51);
-    QCOMPARE(fx->count("Message"), 201);
+    QCOMPARE(fx->count("Message"), 150);
+    QCOMPARE(fx->rows("SELECT COUNT(*) FROM Message WHERE header = 'Same'"), (QList<QStringList>{{"2"}}));
     QVERIFY(fx->dealerRows("SELECT header FROM USRMessage").isEmpty());
+}
+
+void tst_dealer_rows::retrieveWhoseDeleteGoesUnansweredKeepsTheCopies()
+{
+    QString why;
+    if (!fx->useDealerServer(&why)) QSKIP(qPrintable(why));
+    for (const char *header : {"One", "Two", "Three"})
+        fx->addUserMessage({"7", header, "t", "6/1/26", "NA", "NA"});
+    StallingProxy proxy(quint16(data::settings::dealerPort().toUInt()));
+    const QString serverPort = data::settings::dealerPort();
+    data::settings::setValue("Dealer/Port", QString::number(proxy.port()));
+    fx->shortenTimeBounds();
+    proxy.stallAfter("Three"); // a value the delete binds: the statement itself has gone out
+
+    const auto r = dealer_link::RetrieveMessages("7", {});
+    QCOMPARE(r.outcome, dealer_link::SendOutcome::DealerFailed);
+    QCOMPARE(r.dealer.failure, data::DealerFailure::OutcomeUnknown);
+    QVERIFY(r.mayComeAgain);
+    QCOMPARE(r.copied, 3);
+    QCOMPARE(fx->count("Message"), 3);
+    // The delete reaches the dealer late: the copies kept are the only ones, none lost.
+    proxy.release();
+    data::settings::setValue("Dealer/Port", serverPort);
+    QTRY_VERIFY(fx->dealerRows("SELECT header FROM USRMessage").isEmpty());
+    QCOMPARE(dealer_link::RetrieveMessages("7", {}).copied, 0);
+    QCOMPARE(fx->count("Message"), 3);
 }
 
 void tst_dealer_rows::retrieveWithTheDealerDownCopiesNothing()
 {
     fx->useDeadDealerServer();
     int counted = -1;
-    const auto r = dealer_link::RetrieveMessages("7", {[&](int n) { counted = n; }, {}});
-    QCOMPARE(r.outcome, dealer_link::SendOutcome::DealerUnreachable);
+    const auto r = dealer_link::RetrieveMessages("7", {[&](int n) { counted = n; }, {}, {}});
+    QCOMPARE(r.outcome, dealer_link::SendOutcome::DealerFailed);
+    QCOMPARE(r.dealer.failure, data::DealerFailure::NotReached);
     QCOMPARE(r.count, -1);
     QCOMPARE(counted, -1);
     QCOMPARE(fx->count("Message"), 0);
@@ -290,7 +343,9 @@ void tst_dealer_rows::orderIsAllOrNothing()
 
     // The dealer refuses the row: no cost is kept.
     failAtDealer("DLRMessage", "INSERT", "Type", "A");
-    QCOMPARE(dealer_link::PlaceOrder(order).outcome, dealer_link::OrderOutcome::NotPlaced);
+    const auto refused = dealer_link::PlaceOrder(order);
+    QCOMPARE(refused.outcome, dealer_link::OrderOutcome::DealerFailed);
+    QCOMPARE(refused.dealer.failure, data::DealerFailure::StatementRefused);
     QCOMPARE(fx->count("Cost"), 0);
     QVERIFY(fx->dealerRows("SELECT Type FROM DLRMessage").isEmpty());
 
@@ -322,8 +377,103 @@ void tst_dealer_rows::orderWithTheDealerDownStoresNoCost()
 {
     const dealer_link::Order order = twoLineOrder();
     fx->useDeadDealerServer();
-    QCOMPARE(dealer_link::PlaceOrder(order).outcome, dealer_link::OrderOutcome::NotPlaced);
+    const auto r = dealer_link::PlaceOrder(order);
+    QCOMPARE(r.outcome, dealer_link::OrderOutcome::DealerFailed);
+    QCOMPARE(r.dealer.failure, data::DealerFailure::NotReached);
     QCOMPARE(fx->count("Cost"), 0);
+}
+
+void tst_dealer_rows::orderWithANulTextWritesNothing_data()
+{
+    QTest::addColumn<bool>("inModel");
+    QTest::newRow("model") << true;
+    QTest::newRow("accessory") << false;
+}
+
+void tst_dealer_rows::orderWithANulTextWritesNothing()
+{
+    QFETCH(bool, inModel);
+    QString why;
+    if (!fx->useDealerServer(&why)) QSKIP(qPrintable(why));
+    dealer_link::Order order = twoLineOrder();
+    const QString nul = QString("ab") + QChar(0) + "cd";
+    if (inModel)
+        fx->run("UPDATE Phone SET model = ? WHERE phoneid = ?", {nul, order.lines.at(1).phoneId.toLongLong()});
+    else
+        order.lines[1].name = nul;
+    const auto r = dealer_link::PlaceOrder(order);
+    QCOMPARE(r.outcome, dealer_link::OrderOutcome::DealerFailed);
+    QCOMPARE(r.dealer.failure, data::DealerFailure::NotWhole);
+    QCOMPARE(fx->count("Cost"), 0);
+    QVERIFY(fx->dealerRows("SELECT Omsg FROM DLRMessage").isEmpty());
+}
+
+void tst_dealer_rows::orderWhoseCostsFailAtCommitIsTriedOnce_data()
+{
+    QTest::addColumn<int>("failures");
+    QTest::newRow("the second try stores them") << 1;
+    QTest::newRow("both tries fail") << 1000;
+}
+
+void tst_dealer_rows::orderWhoseCostsFailAtCommitIsTriedOnce()
+{
+    QFETCH(int, failures);
+    useBackend(Fixture::Backend::Postgres);
+    SKIP_UNLESS_AVAILABLE(Fixture::Backend::Postgres);
+    QString why;
+    if (!fx->useDealerServer(&why)) QSKIP(qPrintable(why));
+    const dealer_link::Order order = twoLineOrder();
+    // A check the server makes only at commit, as another program's constraint would; a sequence
+    // counts the failures across the rolled-back transactions.
+    fx->run("CREATE SEQUENCE commit_failures");
+    fx->run(QString("CREATE FUNCTION refuse_at_commit() RETURNS trigger LANGUAGE plpgsql AS 'BEGIN IF "
+                    "nextval(''commit_failures'') <= %1 THEN RAISE EXCEPTION ''refused at commit''; END IF; "
+                    "RETURN NULL; END'")
+                .arg(failures));
+    fx->run("CREATE CONSTRAINT TRIGGER cost_at_commit AFTER INSERT ON Cost DEFERRABLE INITIALLY DEFERRED "
+            "FOR EACH ROW EXECUTE FUNCTION refuse_at_commit()");
+
+    const auto r = dealer_link::PlaceOrder(order);
+    QCOMPARE(fx->dealerRows("SELECT Type FROM DLRMessage"), (QList<QStringList>{{"A"}}));
+    if (failures == 1) {
+        QCOMPARE(r.outcome, dealer_link::OrderOutcome::Placed);
+        QCOMPARE(fx->rows("SELECT description, amount FROM Cost ORDER BY costid"),
+                 (QList<QStringList>{{"2 x CLA - A", "13.98"}, {"1 x Bob's Case - Leather", "6.99"}}));
+    } else {
+        QCOMPARE(r.outcome, dealer_link::OrderOutcome::SentNotStored);
+        QCOMPARE(fx->count("Cost"), 0);
+        QCOMPARE(dealer_link::unstoredCostsText(order.lines),
+                 QString("Ann, 2 x CLA - A, $13.98; Bob, 1 x Bob's Case - Leather, $6.99"));
+    }
+}
+
+void tst_dealer_rows::orderWithoutAnAnswerStoresNoCost_data()
+{
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("the dealer stalls") << false;
+    QTest::newRow("the connection breaks") << true;
+}
+
+void tst_dealer_rows::orderWithoutAnAnswerStoresNoCost()
+{
+    QFETCH(bool, cut);
+    QString why;
+    if (!fx->useDealerServer(&why)) QSKIP(qPrintable(why));
+    const dealer_link::Order order = twoLineOrder();
+    StallingProxy proxy(quint16(data::settings::dealerPort().toUInt()));
+    data::settings::setValue("Dealer/Port", QString::number(proxy.port()));
+    fx->shortenTimeBounds();
+    // The row's values, bound: the statement itself has gone out.
+    cut ? proxy.cutAfter("Accessory Order") : proxy.stallAfter("Accessory Order");
+
+    const auto r = dealer_link::PlaceOrder(order);
+    QCOMPARE(r.outcome, dealer_link::OrderOutcome::DealerFailed);
+    QCOMPARE(r.dealer.failure, data::DealerFailure::OutcomeUnknown);
+    QCOMPARE(fx->count("Cost"), 0);
+    // The dealer has the order all the same, once its answer would have come.
+    proxy.release();
+    QTRY_COMPARE(fx->dealerRows("SELECT Type, Header FROM DLRMessage"),
+                 (QList<QStringList>{{"A", "Accessory Order"}}));
 }
 
 QTEST_MAIN(tst_dealer_rows)

@@ -1,14 +1,20 @@
 #include "app/frmMain.h"
 #include "data/database.h"
+#include "data/settings.h"
 #include "dealer_link/FrmMessages.h"
+#include "support/dealer_peers.h"
 #include "support/fixture_test.h"
 #include "support/gui.h"
 
+#include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QSqlRecord>
 #include <QToolButton>
 #include <QtTest>
+
+#include <atomic>
+#include <thread>
 
 using namespace testsupport;
 
@@ -29,6 +35,9 @@ private slots:
     void retrieveStoppedPartWaySaysWhatCame();
     void boxesTakeTheirLimits();
     void openedAgainOnlyComesToTheFront();
+    void dealerFailuresAreToldApart_data();
+    void dealerFailuresAreToldApart();
+    void busyCursorWhileTheDealerIsWaitedOn();
 
 private:
     void prepare() override;
@@ -344,13 +353,22 @@ void tst_messages::retrieveStoppedPartWaySaysWhatCame()
     openMain();
     openCentre();
     trigger(centre, "Retrieve");
-    QCOMPARE(fx->dialogs.takeTexts(), QStringList{"3 Of 3 Messages Were Retrieved, The Dealer Could Not "
-                                                  "Remove Them All And May Send Some Again..."});
+    // The dealer refused to delete the batch: its copies are taken back, so that they stay only at
+    // the dealer and come once with the next retrieve.
+    QCOMPARE(fx->dialogs.takeTexts(),
+             QStringList{"Only 0 Of 3 Messages Were Retrieved, The Rest Stay With The Dealer..."});
     QCOMPARE(labelText(centre, "Label4"), QString("3"));
-    QCOMPARE(lines(), (QStringList{"d1   First", "d2   Stop", "d3   Third"}));
+    QCOMPARE(lines(), QStringList{});
+    QCOMPARE(fx->count("Message"), 0);
     QVERIFY(!control<QWidget>(centre, "ProgressBar1")->isVisible());
     QCOMPARE(fx->dealerRows("SELECT header FROM USRMessage ORDER BY header"),
              (QList<QStringList>{{"First"}, {"Stop"}, {"Third"}}));
+
+    fx->dealerDirect().exec("DROP TRIGGER stop_usr ON USRMessage");
+    trigger(centre, "Retrieve");
+    QCOMPARE(lines(), (QStringList{"d1   First", "d2   Stop", "d3   Third"}));
+    QCOMPARE(fx->count("Message"), 3);
+    QVERIFY(fx->dealerRows("SELECT header FROM USRMessage").isEmpty());
 
     fx->useDeadDealerServer();
     trigger(centre, "Retrieve");
@@ -386,6 +404,77 @@ void tst_messages::openedAgainOnlyComesToTheFront()
     QCOMPARE(ui::findWindow<FrmMessages>(), centre);
     QCOMPARE(control<QLineEdit>(centre, "Text2")->text(), QString("Half typed"));
     QVERIFY(lines().isEmpty());
+}
+
+void tst_messages::dealerFailuresAreToldApart_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("send, sign-in refused")
+        << "send" << "Message Not Sent, The Dealer Refused The Sign-In, Please Check The Dealer Settings...";
+    QTest::newRow("reply longer than the dealer's column")
+        << "reply" << "Reply Not Sent, A Text Is Longer Than The Dealer's Limit Of 4,000 Characters...";
+    QTest::newRow("retrieve from a dealer without its table")
+        << "retrieve" << "No Messages Were Retrieved, The Dealer Refused It, Its Reason Is In The Log...";
+}
+
+void tst_messages::dealerFailuresAreToldApart()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, said);
+    fx->addDealer("D-7", "First");
+    addMessage({"Dealer's news", "New phone's in", "6/1/26 9:05:00 AM", "NA", "NA"});
+    std::unique_ptr<TdsPeer> peer;
+    if (action == "send") {
+        peer = std::make_unique<TdsPeer>(TdsPeer::Mode::RefuseSignIn);
+        fx->useStandInDealer(peer->port());
+    } else {
+        QString why;
+        if (!fx->useDealerServer(&why)) QSKIP(qPrintable(why));
+        if (action == "retrieve") fx->dealerDirect().exec("DROP TABLE USRMessage");
+    }
+    openMain();
+    openCentre();
+    if (action == "send") {
+        click(centre, "Command1");
+    } else if (action == "reply") {
+        pickRow(centre, "List1", 0);
+        fx->dialogs.answerInput(QString(1000000, 'x')); // a megabyte
+        click(centre, "Command5");
+    } else {
+        trigger(centre, "Retrieve");
+    }
+    const auto boxes = fx->dialogs.take();
+    QCOMPARE(boxes.size(), action == "reply" ? 2 : 1); // the reply's question first
+    QCOMPARE(boxes.last().text, said);
+    QCOMPARE(fx->count("Message"), 1);
+    if (action == "reply") QVERIFY(fx->dealerRows("SELECT Type FROM DLRMessage").isEmpty());
+}
+
+void tst_messages::busyCursorWhileTheDealerIsWaitedOn()
+{
+    fx->addDealer("D-7", "First");
+    TdsPeer peer(TdsPeer::Mode::Silent);
+    fx->useStandInDealer(peer.port());
+    fx->shortenTimeBounds();
+    openMain();
+    openCentre();
+    QVERIFY(!QGuiApplication::overrideCursor());
+    // Seen from the server's side while the program waits on it: the window's thread is blocked in
+    // the driver, so the cursor is read, never changed, from here.
+    std::atomic<int> seen{-1};
+    std::thread watcher([&] {
+        for (int i = 0; i < 300 && peer.connections() == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const QCursor *cursor = QGuiApplication::overrideCursor();
+        seen = cursor ? int(cursor->shape()) : int(Qt::ArrowCursor);
+    });
+    click(centre, "Command1");
+    watcher.join();
+    QCOMPARE(fx->dialogs.takeTexts(), QStringList{"Message Not Sent, The Dealer Cannot Be Reached..."});
+    QCOMPARE(seen.load(), int(Qt::WaitCursor));
+    QVERIFY(!QGuiApplication::overrideCursor());
 }
 
 QTEST_MAIN(tst_messages)

@@ -1,6 +1,7 @@
 #include "app/frmMain.h"
 #include "data/database.h"
 #include "data/secret_box.h"
+#include "data/settings.h"
 #include "dealer_link/UpdateInfo.h"
 #include "store/accessories.h"
 #include "support/fixture_test.h"
@@ -331,10 +332,13 @@ void tst_update_info::companySaveWhenTheDealerFails_data()
     QTest::addColumn<QString>("sentence");
     QTest::addColumn<bool>("storedLocally");
     QTest::newRow("dealer down") << "down"
-                                 << "The Dealer Could Not Be Reached, Nothing Was Saved..." << false;
-    QTest::newRow("dealer stopped before its update")
+                                 << "Nothing Was Saved, The Dealer Cannot Be Reached..." << false;
+    QTest::newRow("sign-in refused")
+        << "sign-in"
+        << "Nothing Was Saved, The Dealer Refused The Sign-In, Please Check The Dealer Settings..." << false;
+    QTest::newRow("dealer stopped as its update came")
         << "stopped"
-        << "Saved, But The Dealer's Copy Could Not Be Updated..." << true;
+        << "The Dealer Stopped Answering, The Details Saved Here May Still Have Reached It..." << true;
     QTest::newRow("no dealer row") << "no row"
                                    << "Saved, But The Dealer Has No Record Of This Company..." << true;
 }
@@ -348,6 +352,7 @@ void tst_update_info::companySaveWhenTheDealerFails()
         fx->useDeadDealerServer();
     } else {
         if (!dealerServer()) QSKIP("no dealer test server");
+        if (failure == "sign-in") data::settings::setDealerPassword("not-the-password");
         if (failure == "stopped") {
             addDealerCompany(acme);
             // the dealer's server goes away as the update reaches it, after the local row is stored
@@ -448,9 +453,10 @@ void tst_update_info::catalogueRefreshThatFailsKeepsTheOldList_data()
     QTest::addColumn<QString>("failure");
     QTest::addColumn<QString>("sentence");
     QTest::newRow("dealer down") << "down"
-                                 << "The Dealer's Accessory List Could Not Be Read, Nothing Was Changed...";
-    QTest::newRow("read failing") << "read"
-                                  << "The Dealer's Accessory List Could Not Be Read, Nothing Was Changed...";
+                                 << "The Accessory List Was Not Changed, The Dealer Cannot Be Reached...";
+    QTest::newRow("read refused") << "read"
+                                  << "The Accessory List Was Not Changed, The Dealer Refused It, Its Reason Is In "
+                                     "The Log...";
     QTest::newRow("local insert failing part-way")
         << "insert"
         << "The Accessory List Could Not Be Updated, The Old List Was Kept...";

@@ -129,7 +129,7 @@ void tst_update_info_records::companyNotSavedWhenTheDealerCannotBeReached()
     fx->useDeadDealerServer();
     const CompanySave save = saveCompany(co, typed);
     QCOMPARE(save.outcome, CompanySaveOutcome::DealerNotReached);
-    QCOMPARE(save.dealerFailure, DealerOpenFailure::Unreachable);
+    QCOMPARE(save.dealer.failure, data::DealerFailure::NotReached);
     QCOMPARE(fx->rows("SELECT companyname, city FROM Company"), (QList<QStringList>{{"Bob", "NA"}}));
 
     // a dealer setting its driver cannot be given is refused by name, before anything is stored
@@ -137,8 +137,8 @@ void tst_update_info_records::companyNotSavedWhenTheDealerCannotBeReached()
     data::settings::setValue("Dealer/Database", "a;b}");
     const CompanySave refused = saveCompany(co, typed);
     QCOMPARE(refused.outcome, CompanySaveOutcome::DealerNotReached);
-    QCOMPARE(refused.dealerFailure, DealerOpenFailure::SettingRefused);
-    QVERIFY(refused.refusal.contains("Dealer/Database"));
+    QCOMPARE(refused.dealer.failure, data::DealerFailure::SettingRefused);
+    QVERIFY(refused.dealer.refusal.contains("Dealer/Database"));
     QCOMPARE(fx->rows("SELECT companyname FROM Company"), (QList<QStringList>{{"Bob"}}));
 }
 
@@ -305,7 +305,9 @@ void tst_update_info_records::catalogueKeptWhenTheDealerFails()
     }
     const CatalogueRefresh refresh = refreshCatalogue("1");
     QCOMPARE(refresh.outcome, CatalogueOutcome::DealerFailed);
-    QCOMPARE(refresh.dealerFailure, DealerOpenFailure::Unreachable);
+    // A dealer without the table refused the read; one down was not reached.
+    QCOMPARE(refresh.dealer.failure,
+             reachable ? data::DealerFailure::StatementRefused : data::DealerFailure::NotReached);
     QCOMPARE(catalogue(), before);
 }
 

@@ -1,6 +1,7 @@
 #include "data/database.h"
 #include "data/secret_box.h"
 #include "monthly/problem_records.h"
+#include "monthly/problem_report_records.h"
 #include "store/costs.h"
 #include "store/problems.h"
 #include "support/fixture.h"
@@ -222,8 +223,8 @@ void tst_problem_records::reportReachesTheDealerColumnByColumn()
     fx.addDealer("D-7", "First");
     fx.addDealer("D-8", "Second");
 
-    QCOMPARE(SendProblemReport({issue, phone, acc, "Dave", "42"}), ReportOutcome::Reported);
-    QCOMPARE(SendProblemReport({issue, phone, acc, "Dave", "42"}), ReportOutcome::Reported);
+    QCOMPARE(SendProblemReport({issue, phone, acc, "Dave", "42"}).outcome, ReportOutcome::Reported);
+    QCOMPARE(SendProblemReport({issue, phone, acc, "Dave", "42"}).outcome, ReportOutcome::Reported);
 
     data::Connection dealer = fx.dealerDirect();
     QSqlQuery q =
@@ -269,7 +270,7 @@ void tst_problem_records::reportMissingARowSendsNothing()
     const QString issue = fx.addProblem(w.phone, w.co, "6", "2026", "Dropped");
     fx.addDealer("D-7", "First");
     fx.run("DELETE FROM " + table);
-    QCOMPARE(int(SendProblemReport({issue, w.phone, w.acc, "Dave", w.co})), outcome);
+    QCOMPARE(int(SendProblemReport({issue, w.phone, w.acc, "Dave", w.co}).outcome), outcome);
     QCOMPARE(fx.dealerDirect().scalar("SELECT COUNT(*) FROM DLRMessage"), QString("0"));
 }
 
@@ -280,7 +281,9 @@ void tst_problem_records::reportToADeadDealer()
     const World w = world(fx);
     const QString issue = fx.addProblem(w.phone, w.co, "6", "2026", "Dropped");
     fx.addDealer("D-7", "First");
-    QCOMPARE(SendProblemReport({issue, w.phone, w.acc, "Dave", w.co}), ReportOutcome::DealerUnreachable);
+    const ReportResult r = SendProblemReport({issue, w.phone, w.acc, "Dave", w.co});
+    QCOMPARE(r.outcome, ReportOutcome::DealerFailed);
+    QCOMPARE(r.dealer.failure, data::DealerFailure::NotReached);
     QCOMPARE(fx.rows("SELECT solved, fix FROM Problem"), (QList<QStringList>{{"No", "NA"}}));
 }
 

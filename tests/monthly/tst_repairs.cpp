@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QSqlRecord>
 #include <QTimer>
@@ -568,7 +569,7 @@ void tst_repairs::openedFromTheMainWindowAndReportingItsCompany()
 
 void tst_repairs::reportThatCannotBeSentSaysWhy_data()
 {
-    QTest::addColumn<QString>("dealer"); // "real", "down", "silent" or "refused"
+    QTest::addColumn<QString>("dealer"); // "real", "down", "silent", "refused", "sign-in", "no table", "stalls"
     QTest::addColumn<QString>("emptied");
     QTest::addColumn<QString>("said");
     QTest::newRow("server down") << "down"
@@ -581,6 +582,17 @@ void tst_repairs::reportThatCannotBeSentSaysWhy_data()
         << "refused"
         << ""
         << "The Setting Dealer/Password Holds Characters That Cannot Be Passed To The Database Driver...";
+    QTest::newRow("sign-in refused")
+        << "sign-in"
+        << ""
+        << "Problem Not Reported, The Dealer Refused The Sign-In, Please Check The Dealer Settings...";
+    QTest::newRow("dealer without its table")
+        << "no table"
+        << ""
+        << "Problem Not Reported, The Dealer Refused It, Its Reason Is In The Log...";
+    QTest::newRow("no answer once sent") << "stalls"
+                                         << ""
+                                         << "The Dealer Stopped Answering, The Report May Still Have Reached It...";
     QTest::newRow("account removed") << "real"
                                      << "Account"
                                      << "Problem Not Reported, The Account Record Is Missing...";
@@ -595,13 +607,23 @@ void tst_repairs::reportThatCannotBeSentSaysWhy()
     QFETCH(QString, emptied);
     QFETCH(QString, said);
     std::unique_ptr<TdsPeer> peer;
-    if (dealer == "real") {
+    std::unique_ptr<StallingProxy> proxy;
+    if (dealer == "real" || dealer == "no table" || dealer == "stalls") {
         QString why;
         if (!fx->useDealerServer(&why)) QSKIP(qPrintable(why));
+        if (dealer == "no table") fx->dealerDirect().exec("DROP TABLE DLRMessage");
+        if (dealer == "stalls") {
+            proxy = std::make_unique<StallingProxy>(quint16(data::settings::dealerPort().toUInt()));
+            data::settings::setValue("Dealer/Port", QString::number(proxy->port()));
+            fx->shortenTimeBounds();
+            proxy->stallAfter("Won't charge"); // the report's text, bound: the statement has gone out
+        }
     } else if (dealer == "down") {
         fx->useDeadDealerServer();
     } else {
-        peer = std::make_unique<TdsPeer>(dealer == "silent" ? TdsPeer::Mode::Silent : TdsPeer::Mode::Answer);
+        peer = std::make_unique<TdsPeer>(dealer == "silent"    ? TdsPeer::Mode::Silent
+                                         : dealer == "sign-in" ? TdsPeer::Mode::RefuseSignIn
+                                                               : TdsPeer::Mode::Answer);
         fx->useStandInDealer(peer->port());
         fx->shortenTimeBounds();
         if (dealer == "refused") data::settings::setDealerPassword("p};UID=sa");
@@ -614,6 +636,7 @@ void tst_repairs::reportThatCannotBeSentSaysWhy()
     pick("List2", 0);
     click(log, "Command6");
     QCOMPARE(fx->dialogs.takeTexts(), QStringList{said});
+    QVERIFY(!QGuiApplication::overrideCursor()); // the busy cursor is gone once the dealer answered
     if (dealer == "real")
         QCOMPARE(fx->dealerDirect().scalar("SELECT COUNT(*) FROM DLRMessage"), QString("0"));
     if (dealer == "refused") QCOMPARE(peer->connections(), 0);
@@ -656,7 +679,7 @@ void tst_repairs::reportHoldingANulIsRefusedAndStoredWhole()
     click(log, "Command6");
     // The dealer's driver would end the text at the NUL: nothing is sent rather than half of it.
     QCOMPARE(fx->dialogs.takeTexts(),
-             QStringList{"Problem Not Reported, The Report Holds A Character The Dealer Cannot Receive..."});
+             QStringList{"Problem Not Reported, It Holds A Character The Dealer Cannot Receive..."});
     QCOMPARE(fx->dealerDirect().scalar("SELECT COUNT(*) FROM DLRMessage"), QString("0"));
 }
 

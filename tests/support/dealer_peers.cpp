@@ -7,9 +7,12 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+#include <QTimer>
 #include <QtEndian>
 
 #include <atomic>
+#include <memory>
+#include <utility>
 
 namespace testsupport {
 
@@ -68,6 +71,35 @@ QByteArray loginReply(quint32 tdsVersion)
     QByteArray size(2, '\0');
     qToLittleEndian<quint16>(quint16(body.size()), size.data());
     return ack + size + body + done(0, tdsVersion);
+}
+
+// A server's error message (class 14, as a refused sign-in) as the ERROR token carries it.
+QByteArray error(quint32 number, const QString &text, quint32 tdsVersion)
+{
+    auto usText = [](const QString &t, bool wide) {
+        QByteArray out;
+        if (wide) {
+            QByteArray n(2, '\0');
+            qToLittleEndian<quint16>(quint16(t.size()), n.data());
+            out += n;
+        } else {
+            out += char(t.size());
+        }
+        return out + QByteArray(reinterpret_cast<const char *>(t.utf16()), t.size() * 2);
+    };
+    QByteArray body(4, '\0');
+    qToLittleEndian<quint32>(number, body.data());
+    body += char(1);  // state
+    body += char(14); // class
+    body += usText(text, true);
+    body += usText(QStringLiteral("stand-in"), false);
+    body += usText(QString(), false);
+    QByteArray line(tdsVersion >= 0x72000000 ? 4 : 2, '\0');
+    body += line;
+    QByteArray head(1, char(0xaa));
+    QByteArray size(2, '\0');
+    qToLittleEndian<quint16>(quint16(body.size()), size.data());
+    return head + size + body;
 }
 
 // The sign-in's texts: offset and length (in UTF-16 units) pairs after the fixed fields. The
@@ -195,6 +227,12 @@ private:
                 QMutexLocker lock(&m_mutex);
                 m_logins << login;
             }
+            if (m_mode == Mode::RefuseSignIn) {
+                s->write(packet(kReply, error(18456, QStringLiteral("Login failed for user '%1'.").arg(login.user),
+                                              c.tdsVersion) +
+                                            done(0x0002, c.tdsVersion)));
+                return;
+            }
             s->write(packet(kReply, loginReply(c.tdsVersion)));
             if (m_mode == Mode::StallAfterLogin) stalled = true;
         } else if (type == kAttention) {
@@ -241,25 +279,72 @@ class StallingProxy::Worker : public LoopbackThread
 public:
     explicit Worker(quint16 target) : m_target(target) {}
 
+    enum class After { Stall, Cut };
+    void after(const QByteArray &pattern, After what)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_pattern = pattern;
+        m_after = what;
+    }
+    void release()
+    {
+        {
+            QMutexLocker lock(&m_mutex);
+            m_pattern.clear();
+        }
+        stalled = false;
+    }
+
 protected:
     void taken(QTcpSocket *client) override
     {
         auto *upstream = new QTcpSocket(client);
         upstream->connectToHost(QHostAddress::LocalHost, m_target);
-        pass(client, upstream);
-        pass(upstream, client);
+        auto held = std::make_shared<Held>();
+        pass(client, upstream, held->toServer, true);
+        pass(upstream, client, held->toClient, false);
+        // What was held back passes once released.
+        auto *flush = new QTimer(client);
+        QObject::connect(flush, &QTimer::timeout, client, [this, client, upstream, held] {
+            if (stalled) return;
+            if (!held->toServer.isEmpty()) upstream->write(std::exchange(held->toServer, {}));
+            if (!held->toClient.isEmpty()) client->write(std::exchange(held->toClient, {}));
+        });
+        flush->start(10);
     }
 
 private:
-    void pass(QTcpSocket *from, QTcpSocket *to)
+    struct Held
     {
-        QObject::connect(from, &QTcpSocket::readyRead, from, [this, from, to] {
+        QByteArray toServer, toClient;
+    };
+
+    void pass(QTcpSocket *from, QTcpSocket *to, QByteArray &held, bool fromClient)
+    {
+        QObject::connect(from, &QTcpSocket::readyRead, from, [this, from, to, &held, fromClient] {
             const QByteArray data = from->readAll();
-            if (!stalled) to->write(data);
+            if (stalled) {
+                held += data;
+                return;
+            }
+            to->write(data);
+            if (!fromClient) return;
+            QMutexLocker lock(&m_mutex);
+            if (m_pattern.isEmpty() || !data.contains(m_pattern)) return;
+            m_pattern.clear();
+            if (m_after == After::Stall) {
+                stalled = true;
+            } else {
+                to->flush();
+                from->abort(); // the client's side ends at once; the statement goes on upstream
+            }
         });
     }
 
     quint16 m_target;
+    QMutex m_mutex;
+    QByteArray m_pattern;
+    After m_after = After::Stall;
 };
 
 StallingProxy::StallingProxy(quint16 targetPort) : m_worker(std::make_unique<Worker>(targetPort))
@@ -280,6 +365,21 @@ quint16 StallingProxy::port() const
 void StallingProxy::stall()
 {
     m_worker->stalled = true;
+}
+
+void StallingProxy::stallAfter(const QByteArray &pattern)
+{
+    m_worker->after(pattern, Worker::After::Stall);
+}
+
+void StallingProxy::cutAfter(const QByteArray &pattern)
+{
+    m_worker->after(pattern, Worker::After::Cut);
+}
+
+void StallingProxy::release()
+{
+    m_worker->release();
 }
 
 } // namespace testsupport

@@ -18,6 +18,7 @@ public:
         Answer,          // answers the pre-login, the sign-in and every request
         Silent,          // takes connections and reads, never answers
         StallAfterLogin, // answers the pre-login and the sign-in, then nothing more
+        RefuseSignIn,    // answers the pre-login, refuses the sign-in (login failed, 18456)
     };
     struct Login
     {
@@ -45,7 +46,8 @@ private:
 };
 
 // Forwards 127.0.0.1:port() to a server on 127.0.0.1 until told to stall; from then on nothing more
-// passes in either direction, as with a server that stops answering.
+// passes in either direction, as with a server that stops answering. What was held back passes
+// on release(), as with a server whose answer comes late: the statement then reaches the server.
 class StallingProxy
 {
 public:
@@ -56,6 +58,14 @@ public:
 
     quint16 port() const;
     void stall();
+    // Stalls once the client has sent a text holding `pattern` (a statement on a table), right
+    // after passing it on.
+    void stallAfter(const QByteArray &pattern);
+    // Ends the client's connection once it has sent a text holding `pattern`, right after passing
+    // it on, as a network that breaks while the statement runs.
+    void cutAfter(const QByteArray &pattern);
+    // Passes on what was held back, and everything from now on.
+    void release();
 
     class Worker;
 
