@@ -1,6 +1,7 @@
 #include "ui_common/chart_grid.h"
 
 #include "data/values.h"
+#include "ui_common/text_fit.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -9,6 +10,7 @@
 #include <QChartView>
 #include <QClipboard>
 #include <QFontMetricsF>
+#include <QGraphicsScene>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QSet>
@@ -52,6 +54,37 @@ QStringList distinctCategories(const QStringList &labels)
             category += QChar(0x200B);
         used.insert(category);
         out << category;
+    }
+    return out;
+}
+
+// The categories of the widest labels (those within half a pixel of the widest, at most a few): the
+// room a category axis keeps below the plot is its widest label's. The labels are measured by their
+// characters' advances and only the widest few are shaped: a sum is never more than a pixel under
+// the width drawn.
+QStringList widestCategories(const QStringList &categories, const QStringList &labels, const QFont &font)
+{
+    const int kept = 8;
+    ui::CharacterAdvances advances(font);
+    const QFontMetricsF metrics(font);
+    QList<QPair<qreal, qsizetype>> bySum;
+    bySum.reserve(labels.size());
+    for (qsizetype i = 0; i < labels.size(); ++i)
+        bySum.append({advances.sum(labels[i]).value_or(metrics.horizontalAdvance(labels[i])), i});
+    std::sort(bySum.begin(), bySum.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    QList<QPair<qreal, qsizetype>> shaped;
+    qreal widest = 0;
+    for (const auto &[sum, i] : bySum) {
+        if (sum + 1 < widest) break; // no label left can be as wide
+        const qreal drawn = metrics.horizontalAdvance(labels[i]);
+        widest = std::max(widest, drawn);
+        shaped.append({drawn, i});
+    }
+    std::sort(shaped.begin(), shaped.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    QStringList out;
+    for (const auto &[drawn, i] : shaped) {
+        if (drawn + 0.5 < widest || out.size() == kept) break;
+        out << categories[i];
     }
     return out;
 }
@@ -192,6 +225,7 @@ void ChartGrid::updateChart()
         delete axis;
     }
     m_categoryAxis = nullptr;
+    m_labelRoom = nullptr;
     m_chart->setTitle(chartText(m_title));
 
     const int rows = rowCount();
@@ -249,7 +283,8 @@ void ChartGrid::updateChart()
     m_chart->addSeries(series);
 
     m_categoryAxis = new QBarCategoryAxis;
-    m_categoryAxis->append(distinctCategories(m_axisLabels));
+    m_categories = distinctCategories(m_axisLabels);
+    m_categoryAxis->append(m_categories);
     m_chart->addAxis(m_categoryAxis, Qt::AlignBottom);
     series->attachAxis(m_categoryAxis);
 
@@ -275,15 +310,48 @@ void ChartGrid::resizeEvent(QResizeEvent *event)
 // rather than cut short.
 void ChartGrid::fitAxisLabels()
 {
-    if (!m_categoryAxis || m_axisLabels.isEmpty()) return;
-    const QFontMetricsF metrics(m_categoryAxis->labelsFont());
-    const qreal plotWidth = std::max<qreal>(width() - 100, 50); // what the value axis and margins leave
-    const qreal share = plotWidth / m_axisLabels.size() - 10;
-    // The first label too wide decides: thousands of phones' labels are never all measured.
-    const bool tooWide = std::any_of(m_axisLabels.cbegin(), m_axisLabels.cend(), [&](const QString &label) {
-        return metrics.horizontalAdvance(label) > share;
-    });
-    m_categoryAxis->setLabelsAngle(tooWide ? -90 : 0);
+    if (!m_categoryAxis) return;
+    if (!m_axisLabels.isEmpty()) {
+        const QFontMetricsF metrics(m_categoryAxis->labelsFont());
+        const qreal plotWidth = std::max<qreal>(width() - 100, 50); // what the value axis and margins leave
+        const qreal share = plotWidth / m_axisLabels.size() - 10;
+        // The first label too wide decides: thousands of phones' labels are never all measured.
+        const bool tooWide = std::any_of(m_axisLabels.cbegin(), m_axisLabels.cend(), [&](const QString &label) {
+            return metrics.horizontalAdvance(label) > share;
+        });
+        m_categoryAxis->setLabelsAngle(tooWide ? -90 : 0);
+    }
+    keepRoomOfUndrawnLabels();
+}
+
+void ChartGrid::keepRoomOfUndrawnLabels()
+{
+    // The plot is narrower than the control: at more than one category per two pixels of the
+    // control, none of the labels is drawn.
+    const bool drawn = 2 * m_axisLabels.size() <= width();
+    if (drawn) {
+        if (m_labelRoom) {
+            m_chart->removeAxis(m_labelRoom);
+            delete m_labelRoom;
+            m_labelRoom = nullptr;
+        }
+        m_categoryAxis->setVisible(true);
+        return;
+    }
+    if (!m_labelRoom) {
+        m_labelRoom = new QBarCategoryAxis;
+        m_labelRoom->setObjectName(QStringLiteral("labelRoom"));
+        m_labelRoom->append(widestCategories(m_categories, m_axisLabels, m_categoryAxis->labelsFont()));
+        m_chart->addAxis(m_labelRoom, Qt::AlignBottom);
+        // After the chart's theme has dressed it.
+        m_labelRoom->setLabelsBrush(Qt::transparent);
+        m_labelRoom->setLineVisible(false);
+        m_labelRoom->setGridLineVisible(false);
+        m_labelRoom->setShadesVisible(false);
+    }
+    m_labelRoom->setLabelsFont(m_categoryAxis->labelsFont());
+    m_labelRoom->setLabelsAngle(m_categoryAxis->labelsAngle());
+    m_categoryAxis->setVisible(false);
 }
 
 QImage ChartGrid::picture()

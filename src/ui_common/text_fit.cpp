@@ -24,11 +24,26 @@ constexpr int kLineEditMargin = 2;
 constexpr qsizetype kShapedTexts = 64;
 } // namespace
 
+CharacterAdvances::CharacterAdvances(const QFont &font) : m_metrics(font)
+{
+    m_advance.fill(-1);
+}
+
+std::optional<qreal> CharacterAdvances::sum(const QString &text)
+{
+    qreal sum = 0;
+    for (const QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if (u > 0xFF) return std::nullopt;
+        if (m_advance[u] < 0) m_advance[u] = m_metrics.horizontalAdvance(ch);
+        sum += m_advance[u];
+    }
+    return sum;
+}
+
 namespace {
-// The widest of these texts as drawn. Shaping every text of a long list costs more than the list's
-// whole load, so there a text of Latin-1 characters is taken as the sum of its characters' advances:
-// kerning and ligatures in such text only draw it narrower, and the pixel the drawn width may
-// round up to is added. Any other text is shaped.
+// The widest of these texts as drawn: a long list by its characters' advances, with the pixel the
+// drawn width may round up to added.
 int widestAdvance(const QFont &font, const QStringList &texts)
 {
     const QFontMetrics fm(font);
@@ -38,25 +53,12 @@ int widestAdvance(const QFont &font, const QStringList &texts)
             widest = qMax(widest, fm.horizontalAdvance(text));
         return widest;
     }
-    const QFontMetricsF fmf(font);
-    std::array<qreal, 256> advance;
-    advance.fill(-1);
+    CharacterAdvances advances(font);
     qreal widestSum = 0;
     int widest = 0;
     for (const QString &text : texts) {
-        qreal sum = 0;
-        bool latin1 = true;
-        for (const QChar ch : text) {
-            const char16_t u = ch.unicode();
-            if (u > 0xFF) {
-                latin1 = false;
-                break;
-            }
-            if (advance[u] < 0) advance[u] = fmf.horizontalAdvance(ch);
-            sum += advance[u];
-        }
-        if (latin1)
-            widestSum = qMax(widestSum, sum);
+        if (const std::optional<qreal> sum = advances.sum(text))
+            widestSum = qMax(widestSum, *sum);
         else
             widest = qMax(widest, fm.horizontalAdvance(text));
     }

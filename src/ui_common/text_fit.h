@@ -1,12 +1,31 @@
 #pragma once
 
+#include <QFontMetricsF>
 #include <QStringList>
 #include <QWidget>
+
+#include <array>
+#include <optional>
 
 class QComboBox;
 class QListWidget;
 
 namespace ui {
+
+// The cheap measure of a long list's texts: shaping every text costs more than a list's whole
+// load, so a text of Latin-1 characters is taken as the sum of its characters' advances (kerning and
+// ligatures in such text only draw it narrower). Any other text has to be shaped.
+class CharacterAdvances
+{
+public:
+    explicit CharacterAdvances(const QFont &font);
+    // None for a text with a character beyond Latin-1.
+    std::optional<qreal> sum(const QString &text);
+
+private:
+    QFontMetricsF m_metrics;
+    std::array<qreal, 256> m_advance;
+};
 
 // The outer width a list needs to show each of these texts whole on one row: its frame, the item
 // text margins and, unless it never shows one, its vertical scroll bar.

@@ -9,6 +9,7 @@
 #include "ui_common/outer_size.h"
 #include "ui_common/printing.h"
 #include "ui_common/text_colour.h"
+#include "ui_common/text_fit.h"
 #include "ui_common/timers.h"
 #include "ui_common/window_registry.h"
 #include "usage_reports/usage_chart_figures.h"
@@ -95,6 +96,10 @@ void GroupUsage::showReport(const usage_reports::GroupUsageReport &report)
     ui->Label9->setText(report.mostOverage);
     ui->Label28->setText(report.totalUsed);
     ui->Label8->setText(report.totalOverage);
+    // Laid out now, so that the window's first paint is its only one: thousands of rows otherwise
+    // draw the chart and the lists again as each lays out on its own.
+    chart->updateChart();
+    ui::layOutNow(this, {ui->List1, ui->Alias, ui->Used, ui->Alloted, ui->Overage});
 }
 
 void GroupUsage::Print_Click()

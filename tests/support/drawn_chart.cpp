@@ -30,6 +30,11 @@ DrawnChart drawnChart(ChartGrid *chart)
     for (QAbstractSeries *s : chart->chart()->series()) {
         auto *bars = qobject_cast<QAbstractBarSeries *>(s);
         if (!bars) continue;
+        // The axis the bars stand on (another may only keep the room of labels too many to draw).
+        for (QAbstractAxis *axis : bars->attachedAxes())
+            if (auto *categories = qobject_cast<QBarCategoryAxis *>(axis))
+                for (const QString &c : categories->categories())
+                    out.categories << drawnText(c);
         for (QBarSet *set : bars->barSets()) {
             out.series << drawnText(set->label());
             QList<double> values;
@@ -37,11 +42,6 @@ DrawnChart drawnChart(ChartGrid *chart)
                 values << set->at(i);
             out.values << values;
         }
-    }
-    for (QAbstractAxis *axis : chart->chart()->axes(Qt::Horizontal)) {
-        if (auto *categories = qobject_cast<QBarCategoryAxis *>(axis))
-            for (const QString &c : categories->categories())
-                out.categories << drawnText(c);
     }
     return out;
 }

@@ -32,6 +32,7 @@ private slots:
     void seriesOfStackedBarsAreNamedInALegend();
     void thousandsOfColumnsKeepEveryBarAndLabel();
     void rowLabelsTooWideTurnUpright();
+    void labelsTooManyToDrawKeepTheirRoom();
     void drawsAfterTheEventOrAtOnce();
     void copiesItsPictureToTheClipboard();
 
@@ -48,11 +49,15 @@ QAbstractBarSeries *tst_chart_grid::series(ChartGrid &g)
     return all.size() == 1 ? qobject_cast<QAbstractBarSeries *>(all.first()) : nullptr;
 }
 
+// The axis the bars stand on.
 QBarCategoryAxis *tst_chart_grid::rowAxis(ChartGrid &g)
 {
-    g.updateChart();
-    const auto axes = g.chart()->axes(Qt::Horizontal);
-    return axes.size() == 1 ? qobject_cast<QBarCategoryAxis *>(axes.first()) : nullptr;
+    QAbstractBarSeries *bars = series(g);
+    if (!bars) return nullptr;
+    const auto axes = bars->attachedAxes();
+    for (QAbstractAxis *axis : axes)
+        if (auto *categories = qobject_cast<QBarCategoryAxis *>(axis)) return categories;
+    return nullptr;
 }
 
 QValueAxis *tst_chart_grid::valueAxis(ChartGrid &g)
@@ -329,6 +334,90 @@ void tst_chart_grid::rowLabelsTooWideTurnUpright()
     g.setRowLabel(3, "Office Manager Desk Phone");
     g.resize(900, 420);
     QCOMPARE(rowAxis(g)->labelsAngle(), 0); // three rows leave it room enough
+}
+
+void tst_chart_grid::labelsTooManyToDrawKeepTheirRoom()
+{
+    // At more categories than half the control's pixels, Qt Charts draws none of their labels but
+    // keeps the room below the plot that the widest takes. The chart keeps that room without having
+    // every label measured, and draws exactly what the axis of every label draws.
+    const auto settle = [](ChartGrid &g) {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        return g.picture().convertToFormat(QImage::Format_RGB32);
+    };
+    for (const bool oneRow : {false, true}) {
+        ChartGrid g;
+        g.resize(565, 400);
+        const int count = 2000;
+        if (oneRow) {
+            g.setKind(ChartGrid::Kind::Bars);
+            g.setRowCount(1);
+            g.setColumnCount(count);
+        } else {
+            g.setColumnCount(3);
+            g.setColumnLabels({"Used", "Left", "Over"});
+            g.setRowCount(count);
+        }
+        for (int i = 1; i <= count; ++i) {
+            // The widest label somewhere in the middle, some beyond Latin-1.
+            const QString label = i == 1234 ? QString("Office Manager Desk Phone, Annex")
+                                  : i % 9 == 0 ? QString("Ölçer %1 \u4e3b").arg(i)
+                                               : QString("Phone %1").arg(i);
+            if (oneRow) {
+                g.setColumnLabel(i, label);
+                g.setCell(1, i, QString::number(i % 97));
+            } else {
+                g.setRowLabel(i, label);
+                for (int c = 1; c <= 3; ++c)
+                    g.setCell(i, c, QString::number((i * c) % 113));
+            }
+        }
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        const QImage kept = settle(g);
+
+        // Every label still stands on the axis of the bars, which is hidden.
+        QBarCategoryAxis *axis = rowAxis(g);
+        QCOMPARE(axis->count(), count);
+        QCOMPARE(drawnText(axis->categories().at(1233)), QString("Office Manager Desk Phone, Annex"));
+        QVERIFY(!axis->isVisible());
+        auto *room = g.chart()->findChild<QBarCategoryAxis *>("labelRoom");
+        QVERIFY(room);
+        QVERIFY(room->count() <= 8);
+
+        // The same chart with the axis of every label shown, as Qt Charts lays it out.
+        g.chart()->removeAxis(room);
+        std::unique_ptr<QBarCategoryAxis> owned(room);
+        axis->setVisible(true);
+        const QImage shown = settle(g);
+        QCOMPARE(shown.size(), kept.size());
+        // An axis with no label to lay out leaves its line unplaced, a dot at the view's corner:
+        // the only pixel that may differ.
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (shown.pixel(x, y) != kept.pixel(x, y))
+                    QVERIFY2(x == 0 && y == 0, qPrintable(QString("pixel %1,%2 differs").arg(x).arg(y)));
+        g.close();
+    }
+
+    // Where the labels can be drawn, the axis of the bars shows them itself.
+    ChartGrid g;
+    g.resize(565, 400);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    g.setColumnCount(1);
+    g.setRowCount(2000);
+    g.updateChart();
+    QVERIFY(g.chart()->findChild<QBarCategoryAxis *>("labelRoom"));
+    g.resize(4000, 400);
+    QVERIFY(rowAxis(g)->isVisible());
+    QVERIFY(!g.chart()->findChild<QBarCategoryAxis *>("labelRoom"));
+    g.setRowCount(200);
+    g.resize(565, 400);
+    g.updateChart();
+    QVERIFY(rowAxis(g)->isVisible());
+    QVERIFY(!g.chart()->findChild<QBarCategoryAxis *>("labelRoom"));
 }
 
 void tst_chart_grid::drawsAfterTheEventOrAtOnce()
