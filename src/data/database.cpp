@@ -356,7 +356,8 @@ QSqlQuery Connection::exec(const QString &sql, const QVariantList &binds)
     return q;
 }
 
-void Connection::execEach(const QString &sql, const QList<QVariantList> &rows)
+void Connection::execEach(const QString &sql, const QList<QVariantList> &rows,
+                          const std::function<void(qsizetype row, QSqlQuery &q)> &ran)
 {
     if (rows.isEmpty()) return;
     QSqlQuery q(m_db);
@@ -366,13 +367,17 @@ void Connection::execEach(const QString &sql, const QList<QVariantList> &rows)
         boundStatement(bound);
         if (!q.prepare(sql)) failed(bound, q.lastError().text().toStdString());
     }
-    for (const QVariantList &binds : rows) {
+    for (qsizetype row = 0; row < rows.size(); ++row) {
+        const QVariantList &binds = rows[row];
         checkValues(binds);
-        std::optional<CallBound> bound;
-        boundStatement(bound);
-        for (qsizetype i = 0; i < binds.size(); ++i)
-            q.bindValue(int(i), boundValue(binds[i]));
-        if (!q.exec()) failed(bound, q.lastError().text().toStdString());
+        {
+            std::optional<CallBound> bound;
+            boundStatement(bound);
+            for (qsizetype i = 0; i < binds.size(); ++i)
+                q.bindValue(int(i), boundValue(binds[i]));
+            if (!q.exec()) failed(bound, q.lastError().text().toStdString());
+        }
+        if (ran) ran(row, q);
     }
 }
 
@@ -453,6 +458,35 @@ QString insertText(const QString &table, const QStringList &columns)
 
 } // namespace
 
+namespace {
+
+// The key of the row the insert just run stored: the driver's when it reports one, else the largest
+// key of the table on the same connection.
+QString newKey(Connection &c, const QSqlQuery &insert, const QString &table, const QString &keyColumn)
+{
+    const QVariant id =
+        c.db().driver()->hasFeature(QSqlDriver::LastInsertId) ? insert.lastInsertId() : QVariant();
+    if (id.isValid() && !id.isNull() && id.toLongLong() > 0) return QString::number(id.toLongLong());
+    return c.scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(keyColumn, table));
+}
+
+// Rows of texts as the values to bind (an empty text binds as empty, never NULL).
+QList<QVariantList> boundTexts(const QList<QStringList> &rows)
+{
+    QList<QVariantList> values;
+    values.reserve(rows.size());
+    for (const QStringList &row : rows) {
+        QVariantList v;
+        v.reserve(row.size());
+        for (const QString &text : row)
+            v << QVariant(text);
+        values << v;
+    }
+    return values;
+}
+
+} // namespace
+
 QString AddRowAndReadId(Connection &c, const QString &table, const Fields &fields, const QString &keyColumn)
 {
     QStringList columns;
@@ -463,22 +497,25 @@ QString AddRowAndReadId(Connection &c, const QString &table, const Fields &field
     }
     QSqlQuery q = c.exec(insertText(table, columns), values);
     if (keyColumn.isEmpty()) return {};
-    const QVariant id = c.db().driver()->hasFeature(QSqlDriver::LastInsertId) ? q.lastInsertId() : QVariant();
-    if (id.isValid() && !id.isNull() && id.toLongLong() > 0) return QString::number(id.toLongLong());
-    return c.scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(keyColumn, table));
+    return newKey(c, q, table, keyColumn);
 }
 
 void AddRows(Connection &c, const QString &table, const QStringList &columns, const QList<QStringList> &rows)
 {
-    QList<QVariantList> values;
-    values.reserve(rows.size());
-    for (const QStringList &row : rows) {
-        QVariantList v;
-        for (const QString &text : row)
-            v << QVariant(text);
-        values << v;
-    }
-    c.execEach(insertText(table, columns), values);
+    c.execEach(insertText(table, columns), boundTexts(rows));
+}
+
+QStringList AddRowsAndReadIds(Connection &c, const QString &table, const QStringList &columns,
+                              const QList<QStringList> &rows, const QString &keyColumn,
+                              const std::function<void(qsizetype row, const QString &key)> &stored)
+{
+    QStringList keys;
+    keys.reserve(rows.size());
+    c.execEach(insertText(table, columns), boundTexts(rows), [&](qsizetype row, QSqlQuery &q) {
+        keys << newKey(c, q, table, keyColumn);
+        if (stored) stored(row, keys.last());
+    });
+    return keys;
 }
 
 bool RowExists(Connection &c, const QString &table, const QString &keyColumn, const QString &keyText)

@@ -11,6 +11,7 @@
 #include "data/errors.h"
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 namespace data {
@@ -42,8 +43,9 @@ public:
     // The first column of the first row, or an empty text when there is no row.
     QString scalar(const QString &sql, const QVariantList &binds = {});
     // Runs one statement, prepared once, for each list of values in turn (each run counts as a
-    // statement); throws DbError at the first failure.
-    void execEach(const QString &sql, const QList<QVariantList> &rows);
+    // statement); throws DbError at the first failure. `ran` is told of each run, with its query.
+    void execEach(const QString &sql, const QList<QVariantList> &rows,
+                  const std::function<void(qsizetype row, QSqlQuery &q)> &ran = {});
 
     QSqlDatabase &db() { return m_db; }
     // Statements run by exec() since the program started (tests count them).
@@ -102,6 +104,11 @@ QString AddRowAndReadId(Connection &c, const QString &table, const Fields &field
 // Stores rows of the same text fields (in the order of `columns`) with one INSERT prepared once,
 // on the caller's connection. No key is read back: for rows whose keys nobody uses.
 void AddRows(Connection &c, const QString &table, const QStringList &columns, const QList<QStringList> &rows);
+// The same, reading each new row's generated key back as AddRowAndReadId does; `stored` is told
+// of each row with its key as it is stored.
+QStringList AddRowsAndReadIds(Connection &c, const QString &table, const QStringList &columns,
+                              const QList<QStringList> &rows, const QString &keyColumn,
+                              const std::function<void(qsizetype row, const QString &key)> &stored = {});
 
 // Whether the table holds a row whose key (compared as a number) is keyText.
 bool RowExists(Connection &c, const QString &table, const QString &keyColumn, const QString &keyText);

@@ -112,9 +112,8 @@ void FrmMessages::setBar(double value)
 {
     m_progress = std::min(100.0, value);
     if (ui->ProgressBar1->value() == int(m_progress)) return;
+    // The work runs in this event: the bar paints itself at once wherever what it shows changes.
     ui->ProgressBar1->setValue(int(m_progress));
-    // The work runs in this event: the bar is painted as it moves.
-    ui->ProgressBar1->repaint();
 }
 
 void FrmMessages::Command2_Click()
@@ -208,12 +207,15 @@ void FrmMessages::Retrieve_Click()
         ui->Label4->setText(QString::number(n));
     };
     steps.copied = [&] { setBar(m_progress + 100.0 / count); };
+    QStringList lines, keys; // appended at once: a list takes a thousand rows faster than one at a time
     steps.listed = [&](const store::messages::Row &row) {
-        ui->List1->addItem(dealer_link::messageListLine(row));
-        ui->List2->addItem(row.messageid);
+        lines << dealer_link::messageListLine(row);
+        keys << row.messageid;
     };
     const dealer_link::RetrieveResult r =
         ui::whileBusy([&] { return dealer_link::RetrieveMessages(*company, steps); });
+    ui->List1->addItems(lines);
+    ui->List2->addItems(keys);
     if (r.outcome == dealer_link::SendOutcome::Sent) setBar(100);
     ui->ProgressBar1->hide();
     if (r.outcome == dealer_link::SendOutcome::Sent) return;

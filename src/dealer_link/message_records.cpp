@@ -116,10 +116,6 @@ SendOutcome DeleteMessage(const QString &messageId)
 
 namespace {
 
-// Rows stored locally in one transaction, then deleted at the dealer in one statement: a statement
-// per row would cost a round trip to the dealer and a commit each.
-const int RetrieveBatch = 100;
-
 QString fieldText(const QVariant &v)
 {
     return withoutEdgeBlanks(v.isNull() ? QString() : v.toString());
@@ -136,9 +132,45 @@ QString rowKey(const store::dealer_database::UserMessage &m)
     return key;
 }
 
-// Takes a batch's copies back from the local table, in one transaction.
+// Rows that one statement deletes at the dealer, with the places (in the order read) of every
+// row read that is equal to one of them: a row's match deletes its twins too, so they go together.
+struct Removal
+{
+    QList<store::dealer_database::UserMessage> rows;
+    QList<qsizetype> places;
+};
+
+// The rows read, as removals of at most RemoveLimit rows each; rows holding NULL apart from the
+// others, since the dealer tries their conditions on every row it holds.
+QList<Removal> removalsOf(const QList<store::dealer_database::UserMessage> &rows)
+{
+    using store::dealer_database::holdsNull;
+    QList<Removal> out;
+    QHash<QString, QPair<qsizetype, qsizetype>> where; // a row's removal and its place in it
+    qsizetype open[2] = {-1, -1};                      // the removal being filled, without and with NULL
+    for (qsizetype place = 0; place < rows.size(); ++place) {
+        const store::dealer_database::UserMessage &row = rows[place];
+        const QString key = rowKey(row);
+        if (const auto seen = where.constFind(key); seen != where.cend()) {
+            out[seen->first].places << place;
+            continue;
+        }
+        qsizetype &removal = open[holdsNull(row) ? 1 : 0];
+        if (removal < 0 || out[removal].rows.size() == store::dealer_database::RemoveLimit) {
+            removal = out.size();
+            out.append(Removal{});
+        }
+        where.insert(key, {removal, out[removal].rows.size()});
+        out[removal].rows << row;
+        out[removal].places << place;
+    }
+    return out;
+}
+
+// Takes copies back from the local table, in one transaction.
 bool takeBack(data::Connection &local, const QList<store::messages::Row> &copies)
 {
+    if (copies.isEmpty()) return true;
     try {
         data::Transaction t(local);
         for (const store::messages::Row &copy : copies)
@@ -180,69 +212,62 @@ RetrieveResult RetrieveMessages(const QString &companyId, const RetrieveSteps &s
         return r;
     }
     r.count = int(rows.size());
-    QHash<QString, int> left; // rows read and not yet stored, by their six columns
-    for (const auto &row : rows)
-        ++left[rowKey(row)];
     if (steps.counted) steps.counted(r.count);
 
-    // Copies whose dealer row is still there: a row waits for the rows identical to it.
-    QList<QPair<QString, store::messages::Row>> waiting;
-    for (qsizetype from = 0; from < rows.size(); from += RetrieveBatch) {
-        const QList<store::dealer_database::UserMessage> batch = rows.mid(from, RetrieveBatch);
-        try {
-            data::Transaction t(*local);
-            for (const store::dealer_database::UserMessage &row : batch) {
-                store::messages::Row copy{{},
-                                          fieldText(row.header),
-                                          fieldText(row.omsg),
-                                          fieldText(row.odate),
-                                          fieldText(row.rmsg),
-                                          fieldText(row.rdate)};
-                copy.messageid = store::messages::add(*local, copy);
-                waiting.append({rowKey(row), copy});
-                if (steps.copied) steps.copied();
-            }
-            t.commit();
-        } catch (const data::Error &e) {
-            data::logFailure(e, "retrieving messages, working database");
-            r.outcome = SendOutcome::LocalFailed;
-            return r;
-        }
-        // Only rows stored now go; a row identical to a later one waits until that one is stored.
-        QList<store::dealer_database::UserMessage> stored;
-        for (const store::dealer_database::UserMessage &row : batch)
-            if (--left[rowKey(row)] == 0) stored << row;
-        r.dealer = data::onDealer("retrieving messages, dealer",
-                                  [&] { store::dealer_database::removeUserMessages(dealer, stored); });
-        // A refused delete leaves its rows at the dealer: their copies go, so that no row is copied
-        // twice. Where the dealer may have deleted them, the copies stay: nothing is lost.
-        if (!r.dealer.ok() && r.dealer.failure != data::DealerFailure::OutcomeUnknown) {
-            QList<store::messages::Row> copies;
-            for (const auto &w : waiting)
-                copies << w.second;
-            if (takeBack(*local, copies)) {
-                r.outcome = SendOutcome::DealerFailed;
-                return r;
-            }
-        }
-        // The copies whose dealer rows went (or may have gone) are kept.
-        QList<QPair<QString, store::messages::Row>> still;
-        for (const auto &w : waiting) {
-            if (r.dealer.ok() && left.value(w.first) > 0) {
-                still << w;
-                continue;
-            }
-            ++r.copied;
-            if (steps.listed) steps.listed(w.second);
-        }
-        waiting = still;
-        if (!r.dealer.ok()) {
-            r.outcome = SendOutcome::DealerFailed;
-            r.mayComeAgain = true;
-            return r;
-        }
+    // Every copy is stored, in one transaction, before any row is deleted at the dealer.
+    QList<store::messages::Row> copies;
+    copies.reserve(rows.size());
+    for (const store::dealer_database::UserMessage &row : std::as_const(rows))
+        copies.append({{},
+                       fieldText(row.header),
+                       fieldText(row.omsg),
+                       fieldText(row.odate),
+                       fieldText(row.rmsg),
+                       fieldText(row.rdate)});
+    try {
+        data::Transaction t(*local);
+        store::messages::addAll(*local, copies, steps.copied);
+        t.commit();
+    } catch (const data::Error &e) {
+        data::logFailure(e, "retrieving messages, working database");
+        r.outcome = SendOutcome::LocalFailed;
+        return r;
     }
+
+    // Then deleted there, a statement at a time. Once one fails, the rows of the later ones were
+    // never asked to go: their copies are taken back, so that each stays only at the dealer. The
+    // copies of a removal the dealer refused go back too; those of one whose outcome is unknown stay
+    // (nothing is lost; some may come again).
+    const QList<Removal> removals = removalsOf(rows);
+    QList<bool> kept(rows.size(), true);
     r.outcome = SendOutcome::Sent;
+    for (qsizetype i = 0; i < removals.size(); ++i) {
+        r.dealer = data::onDealer("retrieving messages, dealer",
+                                  [&] { store::dealer_database::removeUserMessages(dealer, removals[i].rows); });
+        if (r.dealer.ok()) continue;
+        r.outcome = SendOutcome::DealerFailed;
+        const bool unknown = r.dealer.failure == data::DealerFailure::OutcomeUnknown;
+        QList<store::messages::Row> back;
+        QList<qsizetype> places;
+        for (qsizetype j = unknown ? i + 1 : i; j < removals.size(); ++j)
+            for (const qsizetype place : removals[j].places) {
+                back << copies[place];
+                places << place;
+            }
+        if (takeBack(*local, back)) {
+            for (const qsizetype place : places)
+                kept[place] = false;
+            r.mayComeAgain = unknown;
+        } else {
+            r.mayComeAgain = true; // the copies stay beside the rows left at the dealer
+        }
+        break;
+    }
+    for (qsizetype place = 0; place < copies.size(); ++place) {
+        if (!kept[place]) continue;
+        ++r.copied;
+        if (steps.listed) steps.listed(copies[place]);
+    }
     return r;
 }
 

@@ -59,12 +59,12 @@ SendResult ReplyToMessage(const QString &messageId, const AskReply &ask);
 // "Delete": the message's local row.
 SendOutcome DeleteMessage(const QString &messageId);
 
-// Retrieving: the company's rows are read first, then, a batch at a time, stored locally (one
-// transaction) and only then deleted at the dealer, each matched on all six columns, so that no
-// row arrived since the read goes. Rows identical in all six are deleted once the last of them is
-// stored, so that a failure never deletes a row not yet copied. A batch the dealer refused to
-// delete is taken back from the local table, so that it stays only at the dealer; a batch whose
-// deletion has an unknown outcome is kept (the dealer may send some again).
+// Retrieving: the company's rows are read first, then every copy is stored locally (one
+// transaction), and only then are the rows deleted at the dealer, a few hundred a statement, each
+// matched on all six columns, so that no row arrived since the read goes (rows identical in all six
+// go together). Once a statement fails, the copies of the rows it did not delete are taken back
+// from the local table, so that those stay only at the dealer; where its outcome is unknown its own
+// copies are kept (the dealer may send some again).
 struct RetrieveSteps
 {
     std::function<void(int count)> counted;                         // the rows read

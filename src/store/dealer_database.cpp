@@ -166,14 +166,37 @@ QList<UserMessage> userMessagesFor(data::Connection &dealer, const QString &comp
     return out;
 }
 
+bool holdsNull(const UserMessage &row)
+{
+    for (const QVariant &v : {row.companyId, row.header, row.omsg, row.odate, row.rmsg, row.rdate})
+        if (v.isNull()) return true;
+    return false;
+}
+
 int removeUserMessages(data::Connection &dealer, const QList<UserMessage> &rows)
 {
     if (rows.isEmpty()) return 0;
-    // Only the shape of the condition depends on the rows (which columns are NULL); every value
-    // is bound, as text.
-    QStringList matches;
+    // Only the shape of the statement depends on the rows (how many, which columns are NULL);
+    // every value is bound, as text.
+    QStringList listed, matches;
     QVariantList binds;
     for (const UserMessage &row : rows) {
+        const QVariant values[] = {row.companyId, row.header, row.omsg, row.odate, row.rmsg, row.rdate};
+        if (!holdsNull(row)) {
+            listed << QStringLiteral("(?, ?, ?, ?, ?, ?)");
+            for (const QVariant &v : values)
+                binds << v.toString();
+        }
+    }
+    if (!listed.isEmpty()) {
+        QStringList same;
+        for (int i = 0; i < 6; ++i)
+            same << QStringLiteral("USRMessage.%1 = v.c%2").arg(QLatin1String(UserMessageColumns[i])).arg(i);
+        matches << QStringLiteral("EXISTS (SELECT 1 FROM (VALUES %1) AS v (c0, c1, c2, c3, c4, c5) WHERE %2)")
+                       .arg(listed.join(QLatin1String(", ")), same.join(QLatin1String(" AND ")));
+    }
+    for (const UserMessage &row : rows) {
+        if (!holdsNull(row)) continue;
         const QVariant values[] = {row.companyId, row.header, row.omsg, row.odate, row.rmsg, row.rdate};
         QStringList conditions;
         for (int i = 0; i < 6; ++i) {

@@ -79,8 +79,15 @@ struct UserMessage
 };
 // The rows for a company (CompanyID compared as text), in the dealer's order.
 QList<UserMessage> userMessagesFor(data::Connection &dealer, const QString &companyId);
+// Whether one of the row's six values is NULL.
+bool holdsNull(const UserMessage &row);
+// The most rows one removal takes: six values each, and a statement binds at most 2,100 values on
+// the dealer's SQL Server.
+inline constexpr int RemoveLimit = 300;
 // Deletes the rows equal to one of these in all six columns (NULL matching NULL), in one
-// statement, and none other; returns how many went.
+// statement, and none other; returns how many went. Rows without NULL are matched against a list
+// of their values, which the dealer joins by hashing; a row holding NULL by a condition of its own,
+// which the dealer tries on every row it holds, so such rows are best removed apart.
 int removeUserMessages(data::Connection &dealer, const QList<UserMessage> &rows);
 
 } // namespace store::dealer_database

@@ -24,6 +24,19 @@ QString add(data::Connection &c, const Row &r)
         QStringLiteral("messageid"));
 }
 
+void addAll(data::Connection &c, QList<Row> &rows, const std::function<void()> &stored)
+{
+    QList<QStringList> values;
+    values.reserve(rows.size());
+    for (const Row &r : std::as_const(rows))
+        values << QStringList{r.header, r.omsg, r.odate, r.rmsg, r.rdate};
+    data::AddRowsAndReadIds(c, QStringLiteral("Message"), {"header", "OMsg", "ODate", "RMsg", "RDate"}, values,
+                            QStringLiteral("messageid"), [&](qsizetype row, const QString &key) {
+                                rows[row].messageid = key;
+                                if (stored) stored();
+                            });
+}
+
 QList<Row> all(data::Connection &c)
 {
     QSqlQuery q =

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace data {
@@ -26,6 +27,9 @@ inline bool startedByDealer(const Row &row)
 
 // Stores a fetched message (messageid is generated) and returns its key.
 QString add(data::Connection &c, const Row &row);
+// Stores fetched messages in order with one prepared insert and sets each one's messageid;
+// `stored` is told of each as it is stored.
+void addAll(data::Connection &c, QList<Row> &rows, const std::function<void()> &stored = {});
 // Every message, in the order they were stored.
 QList<Row> all(data::Connection &c);
 // One message by its key (compared as a number).

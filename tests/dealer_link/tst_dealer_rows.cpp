@@ -24,6 +24,7 @@ private slots:
     void rowFormsReachTheDealerColumnByColumn_data();
     void rowFormsReachTheDealerColumnByColumn();
     void retrieveCopiesThenDeletesExactlyTheRowsRead();
+    void removalMatchesEveryColumnNullsIncluded();
     void retrieveStoppedPartWayLosesNothing();
     void retrieveWhoseDeleteGoesUnansweredKeepsTheCopies();
     void retrieveWithTheDealerDownCopiesNothing();
@@ -188,60 +189,93 @@ void tst_dealer_rows::retrieveCopiesThenDeletesExactlyTheRowsRead()
     QCOMPARE(fx->count("Message"), 5);
 }
 
+void tst_dealer_rows::removalMatchesEveryColumnNullsIncluded()
+{
+    QString why;
+    if (!fx->useDealerServer(&why)) QSKIP(qPrintable(why));
+    data::Connection dealer = fx->dealerDirect();
+    const auto add = [&](const char *values) {
+        dealer.exec(QString("INSERT INTO USRMessage (CompanyID, header, OMsg, Odate, RMsg, RDate) VALUES (%1)")
+                        .arg(values));
+    };
+    add("'7', 'Hello', 'a', 'd1', 'NA', 'NA'");
+    add("'7', 'Hello', 'a', 'd1', 'NA', 'NA'");
+    add("'7', NULL, 'b', 'd2', NULL, 'NA'");
+    // Alike but for one column, or for an empty text against NULL: they stay.
+    add("'7', 'Hello', 'a', 'd1', 'NA', 'NA '");
+    add("'7', '', 'b', 'd2', NULL, 'NA'");
+    add("'70', 'Hello', 'a', 'd1', 'NA', 'NA'");
+
+    const QVariant null(QMetaType(QMetaType::QString));
+    const store::dealer_database::UserMessage plain{"7", "Hello", "a", "d1", "NA", "NA"};
+    const store::dealer_database::UserMessage withNull{"7", null, "b", "d2", null, "NA"};
+    // Rows with and without NULL in one statement; the twin goes with its match.
+    QCOMPARE(store::dealer_database::removeUserMessages(dealer, {withNull, plain}), 3);
+    QCOMPARE(fx->dealerRows("SELECT CompanyID, coalesce(header, 'null'), RDate FROM USRMessage ORDER BY "
+                            "CompanyID, header, RDate"),
+             (QList<QStringList>{{"7", "", "NA"}, {"7", "Hello", "NA "}, {"70", "Hello", "NA"}}));
+}
+
 void tst_dealer_rows::retrieveStoppedPartWayLosesNothing()
 {
     QString why;
     if (!fx->useDealerServer(&why)) QSKIP(qPrintable(why));
-    // More rows than one batch holds: two identical ones on either side of the batches' border,
-    // and one the dealer refuses to delete in the second batch.
+    // More rows than one statement deletes: two identical ones on either side of the border between
+    // the statements, and one the dealer refuses to delete in the second statement.
+    const int limit = store::dealer_database::RemoveLimit;
+    const int total = limit + 100;
     {
         data::Connection dealer = fx->dealerDirect();
-        for (int i = 0; i < 150; ++i) {
-            const QString header = i == 10 || i == 120 ? "Same"
-                                   : i == 130          ? "Stop"
-                                                       : QString("Note %1").arg(i);
+        data::Transaction t(dealer);
+        for (int i = 0; i < total; ++i) {
+            const QString header = i == 10 || i == limit + 50 ? "Same"
+                                   : i == limit + 30          ? "Stop"
+                                                              : QString("Note %1").arg(i);
             dealer.exec(
                 "INSERT INTO USRMessage (CompanyID, header, OMsg, Odate, RMsg, RDate) VALUES (?, ?, ?, ?, ?, "
                 "?)",
                 {"7", header, "t", "d", "NA", "NA"});
         }
+        t.commit();
     }
     failAtDealer("USRMessage", "DELETE", "header", "Stop");
 
     int copied = 0, listed = 0;
-    int dealerRowsAtFirstCopy = -1;
+    int dealerRowsAtLastCopy = -1;
     auto r = dealer_link::RetrieveMessages(
         "7", {{},
               [&] {
-                  if (copied++ == 0) dealerRowsAtFirstCopy = int(fx->dealerRows("SELECT 1 FROM USRMessage").size());
+                  if (++copied == total) dealerRowsAtLastCopy = int(fx->dealerRows("SELECT 1 FROM USRMessage").size());
               },
               [&](const store::messages::Row &) { ++listed; }});
     QCOMPARE(r.outcome, dealer_link::SendOutcome::DealerFailed);
     QCOMPARE(r.dealer.failure, data::DealerFailure::StatementRefused);
     QVERIFY(!r.mayComeAgain);
-    QCOMPARE(r.count, 150);
-    // The bar moves with each message as it is copied, before its batch is deleted.
-    QCOMPARE(copied, 150);
-    QCOMPARE(dealerRowsAtFirstCopy, 150);
-    // The first batch went, but for the "Same" that waited for its twin; the second batch, whose
-    // delete the dealer refused, and that "Same" were taken back: they stay only at the dealer.
-    QCOMPARE(r.copied, 99);
-    QCOMPARE(listed, 99);
-    QCOMPARE(fx->count("Message"), 99);
-    QCOMPARE(fx->rows("SELECT COUNT(*) FROM Message WHERE header = 'Same'"), (QList<QStringList>{{"0"}}));
+    QCOMPARE(r.count, total);
+    // The bar moves with each message as it is copied; every copy is stored before any row is
+    // deleted at the dealer.
+    QCOMPARE(copied, total);
+    QCOMPARE(dealerRowsAtLastCopy, total);
+    // The first statement deleted its rows, the second "Same" with its twin; the copies of the
+    // second statement's rows, which the dealer refused to delete, were taken back: they stay only
+    // at the dealer.
+    QCOMPARE(r.copied, limit + 1);
+    QCOMPARE(listed, limit + 1);
+    QCOMPARE(fx->count("Message"), limit + 1);
+    QCOMPARE(fx->rows("SELECT COUNT(*) FROM Message WHERE header = 'Same'"), (QList<QStringList>{{"2"}}));
     const QList<QStringList> left = fx->dealerRows("SELECT header FROM USRMessage");
-    QCOMPARE(left.size(), 51);
-    QCOMPARE(left.count(QStringList{"Same"}), 2);
+    QCOMPARE(left.size(), 99);
+    QVERIFY(!left.contains(QStringList{"Same"}));
     QVERIFY(left.contains(QStringList{"Stop"}));
-    QVERIFY(!left.contains(QStringList{"Note 99"}));
-    QVERIFY(left.contains(QStringList{"Note 100"}));
+    QVERIFY(!left.contains(QStringList{QString("Note %1").arg(limit - 1)}));
+    QVERIFY(left.contains(QStringList{QString("Note %1").arg(limit)}));
 
     // The next retrieve brings the rest: every message once, none lost.
     stopFailing("USRMessage");
     r = dealer_link::RetrieveMessages("7", {});
     QCOMPARE(r.outcome, dealer_link::SendOutcome::Sent);
-    QCOMPARE(r.copied, 51);
-    QCOMPARE(fx->count("Message"), 150);
+    QCOMPARE(r.copied, 99);
+    QCOMPARE(fx->count("Message"), total);
     QCOMPARE(fx->rows("SELECT COUNT(*) FROM Message WHERE header = 'Same'"), (QList<QStringList>{{"2"}}));
     QVERIFY(fx->dealerRows("SELECT header FROM USRMessage").isEmpty());
 }
