@@ -7,6 +7,7 @@
 #include "expense_reports/report_failure.h"
 #include "ui_common/busy_cursor.h"
 #include "ui_common/printing.h"
+#include "ui_common/text_fit.h"
 #include "ui_common/timers.h"
 #include "ui_common/window_registry.h"
 
@@ -70,6 +71,9 @@ void ExpnsChrt::Timer1_Timer()
         g->setColumnLabel(i, column.label);
     }
     g->setRowLabel(1, QString());
+    // Drawn and laid out now, so that the window's first paint is its only one.
+    g->updateChart();
+    ui::layOutNow(this, {});
 }
 
 void ExpnsChrt::Close_Click()
