@@ -282,11 +282,33 @@ void ChartGrid::updateChart()
     series->append(sets);
     m_chart->addSeries(series);
 
-    m_categoryAxis = new QBarCategoryAxis;
-    m_categories = distinctCategories(m_axisLabels);
-    m_categoryAxis->append(m_categories);
-    m_chart->addAxis(m_categoryAxis, Qt::AlignBottom);
-    series->attachAxis(m_categoryAxis);
+    m_labelsDrawn = labelsCanBeDrawn();
+    const QStringList categories = distinctCategories(m_axisLabels);
+    if (m_labelsDrawn) {
+        m_categoryAxis = new QBarCategoryAxis;
+        m_categoryAxis->append(categories);
+        m_chart->addAxis(m_categoryAxis, Qt::AlignBottom);
+        series->attachAxis(m_categoryAxis);
+    } else {
+        // The bars stand where the category axis would put them, on a hidden axis from -0.5 to
+        // the last category's 0.5 past it (Qt's category axis checks each new category against
+        // every one before it, so thousands of them cost their square).
+        auto *places = new QValueAxis;
+        places->setObjectName(QStringLiteral("categoryPlaces"));
+        m_chart->addAxis(places, Qt::AlignBottom);
+        series->attachAxis(places);
+        places->setRange(-0.5, m_axisLabels.size() - 0.5);
+        places->setVisible(false);
+        m_labelRoom = new QBarCategoryAxis;
+        m_labelRoom->setObjectName(QStringLiteral("labelRoom"));
+        m_labelRoom->append(widestCategories(categories, m_axisLabels, m_labelRoom->labelsFont()));
+        m_chart->addAxis(m_labelRoom, Qt::AlignBottom);
+        // After the chart's theme has dressed it.
+        m_labelRoom->setLabelsBrush(Qt::transparent);
+        m_labelRoom->setLineVisible(false);
+        m_labelRoom->setGridLineVisible(false);
+        m_labelRoom->setShadesVisible(false);
+    }
 
     auto *valueAxis = new QValueAxis;
     valueAxis->setLabelFormat(QStringLiteral("%.10g"));
@@ -303,55 +325,35 @@ void ChartGrid::updateChart()
 void ChartGrid::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    if (!m_dirty && m_chart->series().size() == 1 && labelsCanBeDrawn() != m_labelsDrawn) {
+        m_dirty = true;
+        updateChart(); // before the chart is painted at its new size
+        return;
+    }
     fitAxisLabels();
+}
+
+bool ChartGrid::labelsCanBeDrawn() const
+{
+    // Qt Charts draws no category label where a category has under two pixels of the plot, which
+    // is narrower than the control.
+    return 2 * m_axisLabels.size() <= width();
 }
 
 // Category labels wider than their share of the plot are turned upright, so that they stay whole
 // rather than cut short.
 void ChartGrid::fitAxisLabels()
 {
-    if (!m_categoryAxis) return;
-    if (!m_axisLabels.isEmpty()) {
-        const QFontMetricsF metrics(m_categoryAxis->labelsFont());
-        const qreal plotWidth = std::max<qreal>(width() - 100, 50); // what the value axis and margins leave
-        const qreal share = plotWidth / m_axisLabels.size() - 10;
-        // The first label too wide decides: thousands of phones' labels are never all measured.
-        const bool tooWide = std::any_of(m_axisLabels.cbegin(), m_axisLabels.cend(), [&](const QString &label) {
-            return metrics.horizontalAdvance(label) > share;
-        });
-        m_categoryAxis->setLabelsAngle(tooWide ? -90 : 0);
-    }
-    keepRoomOfUndrawnLabels();
-}
-
-void ChartGrid::keepRoomOfUndrawnLabels()
-{
-    // The plot is narrower than the control: at more than one category per two pixels of the
-    // control, none of the labels is drawn.
-    const bool drawn = 2 * m_axisLabels.size() <= width();
-    if (drawn) {
-        if (m_labelRoom) {
-            m_chart->removeAxis(m_labelRoom);
-            delete m_labelRoom;
-            m_labelRoom = nullptr;
-        }
-        m_categoryAxis->setVisible(true);
-        return;
-    }
-    if (!m_labelRoom) {
-        m_labelRoom = new QBarCategoryAxis;
-        m_labelRoom->setObjectName(QStringLiteral("labelRoom"));
-        m_labelRoom->append(widestCategories(m_categories, m_axisLabels, m_categoryAxis->labelsFont()));
-        m_chart->addAxis(m_labelRoom, Qt::AlignBottom);
-        // After the chart's theme has dressed it.
-        m_labelRoom->setLabelsBrush(Qt::transparent);
-        m_labelRoom->setLineVisible(false);
-        m_labelRoom->setGridLineVisible(false);
-        m_labelRoom->setShadesVisible(false);
-    }
-    m_labelRoom->setLabelsFont(m_categoryAxis->labelsFont());
-    m_labelRoom->setLabelsAngle(m_categoryAxis->labelsAngle());
-    m_categoryAxis->setVisible(false);
+    QBarCategoryAxis *axis = m_categoryAxis ? m_categoryAxis : m_labelRoom;
+    if (!axis || m_axisLabels.isEmpty()) return;
+    const QFontMetricsF metrics(axis->labelsFont());
+    const qreal plotWidth = std::max<qreal>(width() - 100, 50); // what the value axis and margins leave
+    const qreal share = plotWidth / m_axisLabels.size() - 10;
+    // The first label too wide decides: thousands of phones' labels are never all measured.
+    const bool tooWide = std::any_of(m_axisLabels.cbegin(), m_axisLabels.cend(), [&](const QString &label) {
+        return metrics.horizontalAdvance(label) > share;
+    });
+    axis->setLabelsAngle(tooWide ? -90 : 0);
 }
 
 QImage ChartGrid::picture()

@@ -86,21 +86,21 @@ private:
     // Whether the columns are the categories along the axis (a one-row grid of side-by-side bars).
     bool columnsAlongAxis() const;
     void fitAxisLabels();
-    void keepRoomOfUndrawnLabels();
+    bool labelsCanBeDrawn() const;
     bool hasRow(int row, const char *what) const;
     bool hasColumn(int column, const char *what) const;
     void changed();
 
     QChartView *m_view = nullptr;
     QChart *m_chart = nullptr;
-    QBarCategoryAxis *m_categoryAxis = nullptr; // owned by the chart
+    QBarCategoryAxis *m_categoryAxis = nullptr; // owned by the chart; while the labels can be drawn
     QStringList m_axisLabels;                   // what it shows: the row or the column labels
-    QStringList m_categories;                   // the axis's texts for them
     // Qt Charts draws no category label where a category has under two pixels, yet measures every
     // label for the room below the plot, which costs more than the rest of the chart at thousands
-    // of rows. There the category axis is hidden and this axis of the few widest labels, drawn in
-    // no colour and without lines, keeps the same room. Owned by the chart.
+    // of rows. There the bars stand on a hidden axis of their places, and this axis of the few
+    // widest labels, drawn in no colour and without lines, keeps the same room. Owned by the chart.
     QBarCategoryAxis *m_labelRoom = nullptr;
+    bool m_labelsDrawn = true; // which of the two the chart was drawn with
     QList<QStringList> m_cells;            // [row][column], both from 0
     QStringList m_rowLabels;
     QStringList m_columnLabels;

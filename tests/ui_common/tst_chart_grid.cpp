@@ -10,6 +10,7 @@
 #include <QGraphicsScene>
 #include <QLegend>
 #include <QLegendMarker>
+#include <QSet>
 #include <QStackedBarSeries>
 #include <QValueAxis>
 #include <QtTest>
@@ -299,15 +300,21 @@ void tst_chart_grid::thousandsOfColumnsKeepEveryBarAndLabel()
     QCOMPARE(series(g)->barSets().size(), 1);
     const QBarSet *set = series(g)->barSets().first();
     QCOMPARE(set->count(), 2000);
-    const QStringList categories = rowAxis(g)->categories();
-    QCOMPARE(categories.size(), 2000);
     for (int c = 1; c <= 2000; ++c) {
         QCOMPARE(set->at(c - 1), c % 97 + 0.5);
-        QCOMPARE(drawnText(categories[c - 1]), QString("Phone %1 (%2%)").arg(c % 500).arg(c % 7));
         QCOMPARE(g.columnLabel(c), QString("Phone %1 (%2%)").arg(c % 500).arg(c % 7));
     }
     QVERIFY(g.chart()->legend()->markers().size() <= 1);
     const qsizetype large = items(g);
+
+    // Where the plot has room to draw them, every label stands on the axis, in its place.
+    ChartGrid wide;
+    wide.resize(4000, 560);
+    fill(wide, 2000);
+    const QStringList categories = rowAxis(wide)->categories();
+    QCOMPARE(categories.size(), 2000);
+    for (int c = 1; c <= 2000; ++c)
+        QCOMPARE(drawnText(categories[c - 1]), QString("Phone %1 (%2%)").arg(c % 500).arg(c % 7));
 
     ChartGrid small;
     small.resize(640, 560);
@@ -339,8 +346,9 @@ void tst_chart_grid::rowLabelsTooWideTurnUpright()
 void tst_chart_grid::labelsTooManyToDrawKeepTheirRoom()
 {
     // At more categories than half the control's pixels, Qt Charts draws none of their labels but
-    // keeps the room below the plot that the widest takes. The chart keeps that room without having
-    // every label measured, and draws exactly what the axis of every label draws.
+    // keeps the room below the plot that the widest takes. The chart keeps that room without a
+    // category axis of every label (which costs the square of their number to fill and measures
+    // every label), and draws exactly what such an axis draws.
     const auto settle = [](ChartGrid &g) {
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
@@ -359,16 +367,18 @@ void tst_chart_grid::labelsTooManyToDrawKeepTheirRoom()
             g.setColumnLabels({"Used", "Left", "Over"});
             g.setRowCount(count);
         }
+        QStringList labels;
         for (int i = 1; i <= count; ++i) {
-            // The widest label somewhere in the middle, some beyond Latin-1.
-            const QString label = i == 1234 ? QString("Office Manager Desk Phone, Annex")
-                                  : i % 9 == 0 ? QString("Ölçer %1 \u4e3b").arg(i)
-                                               : QString("Phone %1").arg(i);
+            // The widest label somewhere in the middle, some beyond Latin-1, one repeated.
+            labels << (i == 1234  ? QString("Office Manager Desk Phone, Annex")
+                       : i % 9 == 0 ? QString("Ölçer %1 \u4e3b").arg(i)
+                       : i == 77    ? QString("Phone 76")
+                                    : QString("Phone %1").arg(i));
             if (oneRow) {
-                g.setColumnLabel(i, label);
+                g.setColumnLabel(i, labels.last());
                 g.setCell(1, i, QString::number(i % 97));
             } else {
-                g.setRowLabel(i, label);
+                g.setRowLabel(i, labels.last());
                 for (int c = 1; c <= 3; ++c)
                     g.setCell(i, c, QString::number((i * c) % 113));
             }
@@ -376,20 +386,28 @@ void tst_chart_grid::labelsTooManyToDrawKeepTheirRoom()
         g.show();
         QVERIFY(QTest::qWaitForWindowExposed(&g));
         const QImage kept = settle(g);
-
-        // Every label still stands on the axis of the bars, which is hidden.
-        QBarCategoryAxis *axis = rowAxis(g);
-        QCOMPARE(axis->count(), count);
-        QCOMPARE(drawnText(axis->categories().at(1233)), QString("Office Manager Desk Phone, Annex"));
-        QVERIFY(!axis->isVisible());
+        QVERIFY(!rowAxis(g));
         auto *room = g.chart()->findChild<QBarCategoryAxis *>("labelRoom");
         QVERIFY(room);
         QVERIFY(room->count() <= 8);
 
-        // The same chart with the axis of every label shown, as Qt Charts lays it out.
-        g.chart()->removeAxis(room);
-        std::unique_ptr<QBarCategoryAxis> owned(room);
-        axis->setVisible(true);
+        // The same chart on the category axis of every label, as Qt Charts lays it out.
+        QAbstractBarSeries *bars = series(g);
+        for (QAbstractAxis *axis : g.chart()->axes(Qt::Horizontal)) {
+            g.chart()->removeAxis(axis);
+            delete axis;
+        }
+        auto *every = new QBarCategoryAxis;
+        QSet<QString> seen;
+        for (QString label : labels) {
+            while (seen.contains(label))
+                label += QChar(0x200B);
+            seen.insert(label);
+            every->append(label.toHtmlEscaped());
+        }
+        g.chart()->addAxis(every, Qt::AlignBottom);
+        bars->attachAxis(every);
+        every->setLabelsAngle(-90);
         const QImage shown = settle(g);
         QCOMPARE(shown.size(), kept.size());
         // An axis with no label to lay out leaves its line unplaced, a dot at the view's corner:
@@ -401,7 +419,7 @@ void tst_chart_grid::labelsTooManyToDrawKeepTheirRoom()
         g.close();
     }
 
-    // Where the labels can be drawn, the axis of the bars shows them itself.
+    // Given room to draw them, the chart stands on the category axis of every label again.
     ChartGrid g;
     g.resize(565, 400);
     g.show();
@@ -411,12 +429,12 @@ void tst_chart_grid::labelsTooManyToDrawKeepTheirRoom()
     g.updateChart();
     QVERIFY(g.chart()->findChild<QBarCategoryAxis *>("labelRoom"));
     g.resize(4000, 400);
-    QVERIFY(rowAxis(g)->isVisible());
+    QCOMPARE(rowAxis(g)->count(), 2000);
     QVERIFY(!g.chart()->findChild<QBarCategoryAxis *>("labelRoom"));
     g.setRowCount(200);
     g.resize(565, 400);
     g.updateChart();
-    QVERIFY(rowAxis(g)->isVisible());
+    QCOMPARE(rowAxis(g)->count(), 200);
     QVERIFY(!g.chart()->findChild<QBarCategoryAxis *>("labelRoom"));
 }
 
