@@ -31,6 +31,8 @@ double median(std::vector<double> v)
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
+// The plainest store of the same phone: its Phone row and its Feature row, two bound inserts in
+// one transaction, the new key as the driver reports it.
 double floorStore(bench::Run &run, int k)
 {
     const bench::Stopwatch sw;

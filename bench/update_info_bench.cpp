@@ -58,6 +58,8 @@ Catalogue readLocal(bench::Run &run)
     return rows;
 }
 
+// The plainest refresh of the same catalogue: the dealer's rows in one SELECT through bare ODBC
+// calls, then stored locally as below.
 double floorRefresh(bench::Run &run, const QString &dealerId, const Catalogue &expected)
 {
     {
