@@ -10,7 +10,6 @@
 #include <QChartView>
 #include <QClipboard>
 #include <QFontMetricsF>
-#include <QGraphicsScene>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QSet>
@@ -60,8 +59,9 @@ QStringList distinctCategories(const QStringList &labels)
 
 // The categories of the widest labels (those within half a pixel of the widest, at most a few): the
 // room a category axis keeps below the plot is its widest label's. The labels are measured by their
-// characters' advances and only the widest few are shaped: a sum is never more than a pixel under
-// the width drawn.
+// characters' advances and only the widest few are shaped: kerning and ligatures only draw a text
+// narrower than its characters' advances, so a label whose sum is no wider than the widest drawn
+// cannot be drawn wider.
 QStringList widestCategories(const QStringList &categories, const QStringList &labels, const QFont &font)
 {
     const int kept = 8;
@@ -75,7 +75,7 @@ QStringList widestCategories(const QStringList &categories, const QStringList &l
     QList<QPair<qreal, qsizetype>> shaped;
     qreal widest = 0;
     for (const auto &[sum, i] : bySum) {
-        if (sum + 1 < widest) break; // no label left can be as wide
+        if (!shaped.isEmpty() && sum <= widest) break; // no label left can be drawn wider
         const qreal drawn = metrics.horizontalAdvance(labels[i]);
         widest = std::max(widest, drawn);
         shaped.append({drawn, i});
