@@ -11,6 +11,8 @@
 #include "ui_common/main_window_link.h"
 #include "ui_common/timers.h"
 
+#include <QProgressBar>
+
 #include <algorithm>
 
 namespace {
@@ -111,9 +113,18 @@ std::optional<QString> FrmMessages::currentCompany()
 void FrmMessages::setBar(double value)
 {
     m_progress = std::min(100.0, value);
-    if (ui->ProgressBar1->value() == int(m_progress)) return;
-    // The work runs in this event: the bar paints itself at once wherever what it shows changes.
-    ui->ProgressBar1->setValue(int(m_progress));
+    if (m_progress == 0) m_barPainted.invalidate(); // a new piece of work: its first step is painted
+    QProgressBar *bar = ui->ProgressBar1;
+    if (bar->value() == int(m_progress)) return;
+    // The work runs in this event, so the bar is painted at once as it moves, but no more than once
+    // a display frame: a thousand messages move it a hundred times in a few milliseconds.
+    const bool due = !m_barPainted.isValid() || m_barPainted.hasExpired(16) || int(m_progress) == 100;
+    bar->setUpdatesEnabled(false);
+    bar->setValue(int(m_progress));
+    bar->setUpdatesEnabled(true);
+    if (!due) return;
+    bar->repaint();
+    m_barPainted.start();
 }
 
 void FrmMessages::Command2_Click()
