@@ -177,27 +177,18 @@ int removeUserMessages(data::Connection &dealer, const QList<UserMessage> &rows)
 {
     if (rows.isEmpty()) return 0;
     // Only the shape of the statement depends on the rows (how many, which columns are NULL);
-    // every value is bound, as text.
-    QStringList listed, matches;
-    QVariantList binds;
+    // every value is bound, as text, in the order the statement names them: the listed rows'
+    // values first, then those of the rows holding NULL.
+    QStringList listed, conditionsOfNull;
+    QVariantList listedBinds, nullBinds;
     for (const UserMessage &row : rows) {
         const QVariant values[] = {row.companyId, row.header, row.omsg, row.odate, row.rmsg, row.rdate};
         if (!holdsNull(row)) {
             listed << QStringLiteral("(?, ?, ?, ?, ?, ?)");
             for (const QVariant &v : values)
-                binds << v.toString();
+                listedBinds << v.toString();
+            continue;
         }
-    }
-    if (!listed.isEmpty()) {
-        QStringList same;
-        for (int i = 0; i < 6; ++i)
-            same << QStringLiteral("USRMessage.%1 = v.c%2").arg(QLatin1String(UserMessageColumns[i])).arg(i);
-        matches << QStringLiteral("EXISTS (SELECT 1 FROM (VALUES %1) AS v (c0, c1, c2, c3, c4, c5) WHERE %2)")
-                       .arg(listed.join(QLatin1String(", ")), same.join(QLatin1String(" AND ")));
-    }
-    for (const UserMessage &row : rows) {
-        if (!holdsNull(row)) continue;
-        const QVariant values[] = {row.companyId, row.header, row.omsg, row.odate, row.rmsg, row.rdate};
         QStringList conditions;
         for (int i = 0; i < 6; ++i) {
             const QLatin1String column(UserMessageColumns[i]);
@@ -205,13 +196,22 @@ int removeUserMessages(data::Connection &dealer, const QList<UserMessage> &rows)
                 conditions << column + QLatin1String(" IS NULL");
             } else {
                 conditions << column + QLatin1String(" = ?");
-                binds << values[i].toString();
+                nullBinds << values[i].toString();
             }
         }
-        matches << QLatin1Char('(') + conditions.join(QLatin1String(" AND ")) + QLatin1Char(')');
+        conditionsOfNull << QLatin1Char('(') + conditions.join(QLatin1String(" AND ")) + QLatin1Char(')');
     }
-    QSqlQuery q = dealer.exec(
-        QStringLiteral("DELETE FROM USRMessage WHERE ") + matches.join(QLatin1String(" OR ")), binds);
+    QStringList matches;
+    if (!listed.isEmpty()) {
+        QStringList same;
+        for (int i = 0; i < 6; ++i)
+            same << QStringLiteral("USRMessage.%1 = v.c%2").arg(QLatin1String(UserMessageColumns[i])).arg(i);
+        matches << QStringLiteral("EXISTS (SELECT 1 FROM (VALUES %1) AS v (c0, c1, c2, c3, c4, c5) WHERE %2)")
+                       .arg(listed.join(QLatin1String(", ")), same.join(QLatin1String(" AND ")));
+    }
+    matches << conditionsOfNull;
+    QSqlQuery q = dealer.exec(QStringLiteral("DELETE FROM USRMessage WHERE ") + matches.join(QLatin1String(" OR ")),
+                              listedBinds + nullBinds);
     return q.numRowsAffected();
 }
 
