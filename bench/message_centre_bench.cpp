@@ -18,35 +18,34 @@
 
 namespace {
 
-const int Messages = 1000;
-
 struct Dealt
 {
     QStringList lines; // as the list shows them
 };
 
 // The dealer's rows for the company: blanks around the texts, a reply now and then.
-Dealt fillDealer(const QString &coId)
+Dealt fillDealer(const QString &coId, int messages)
 {
     Dealt d;
     data::Connection dealer = data::Connection::dealer();
     dealer.exec(QStringLiteral("DELETE FROM USRMessage"));
     data::Transaction t(dealer);
-    for (int i = 0; i < Messages; ++i) {
+    QList<QVariantList> rows;
+    for (int i = 0; i < messages; ++i) {
         const bool reply = i % 5 == 0;
         const QString header = QStringLiteral("Note %1 about the plan").arg(i);
         const QString odate =
             QStringLiteral("6/%1/26 9:%2:00 AM").arg(1 + i % 28).arg(i % 60, 2, 10, QLatin1Char('0'));
         const QString rdate = QStringLiteral("6/%1/26 3:00:00 PM").arg(1 + i % 28);
-        dealer.exec(QStringLiteral(
-                        "INSERT INTO USRMessage (CompanyID, header, OMsg, Odate, RMsg, RDate) VALUES (?, ?, "
-                        "?, ?, ?, ?)"),
-                    {coId, QLatin1Char(' ') + header + QLatin1Char(' '),
-                     QStringLiteral("Text of note %1").arg(i), odate,
-                     reply ? QStringLiteral("Answer %1").arg(i) : QStringLiteral("NA"),
-                     reply ? rdate : QStringLiteral("NA")});
+        rows << QVariantList{coId, QLatin1Char(' ') + header + QLatin1Char(' '),
+                             QStringLiteral("Text of note %1").arg(i), odate,
+                             reply ? QStringLiteral("Answer %1").arg(i) : QStringLiteral("NA"),
+                             reply ? rdate : QStringLiteral("NA")};
         d.lines << (reply ? rdate : odate) + QStringLiteral("   ") + header;
     }
+    dealer.execEach(QStringLiteral("INSERT INTO USRMessage (CompanyID, header, OMsg, Odate, RMsg, RDate) VALUES "
+                                   "(?, ?, ?, ?, ?, ?)"),
+                    rows);
     t.commit();
     return d;
 }
@@ -62,7 +61,7 @@ QString sameLines(const QString &what, QStringList shown, QStringList expected)
 // The plainest moving of the same rows: one SELECT and one DELETE at the dealer through bare ODBC
 // calls, as every floor reads, and one prepared single-row insert run per row locally, in one
 // transaction (a statement of every row binds its values far slower).
-double floorRetrieve(bench::Run &run, const Dealt &expected)
+double floorRetrieve(bench::Run &run, const Dealt &expected, int messages)
 {
     run.fixture().run(QStringLiteral("DELETE FROM Message"));
     const bench::Stopwatch sw;
@@ -92,14 +91,12 @@ double floorRetrieve(bench::Run &run, const Dealt &expected)
     const double ms = sw.ms();
     const QString wrong = sameLines(QStringLiteral("the retrieve's floor"), got, expected.lines);
     if (!wrong.isEmpty()) bench::fail(wrong);
-    if (run.fixture().count(QStringLiteral("Message")) != Messages)
+    if (run.fixture().count(QStringLiteral("Message")) != messages)
         bench::fail(QStringLiteral("the retrieve's floor stored the wrong number of messages"));
     return ms;
 }
 
-} // namespace
-
-BENCH_ENTRY(90, bench::Backend::Embedded, "message centre retrieve, 1,000 messages")
+bench::Row retrieveRow(bench::Run &run, int messages)
 {
     bench::Row skipped;
     if (!bench::useDealerServer(run, &skipped)) return skipped;
@@ -113,7 +110,7 @@ BENCH_ENTRY(90, bench::Backend::Embedded, "message centre retrieve, 1,000 messag
                 if (centre) centre->close();
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                 run.fixture().run(QStringLiteral("DELETE FROM Message"));
-                expected = fillDealer(run.db.coId);
+                expected = fillDealer(run.db.coId, messages);
                 centre = ui::openWindow<FrmMessages>();
                 bench::showAndSettle(centre);
             },
@@ -128,20 +125,32 @@ BENCH_ENTRY(90, bench::Backend::Embedded, "message centre retrieve, 1,000 messag
                 const QString wrong = sameLines(QStringLiteral("the retrieved list"), shown, expected.lines);
                 if (!wrong.isEmpty()) bench::fail(wrong);
                 if (centre->findChild<QLabel *>(QStringLiteral("Label4"))->text() !=
-                    QString::number(Messages))
+                    QString::number(messages))
                     bench::fail(QStringLiteral("the retrieve's count is wrong"));
                 data::Connection dealer = data::Connection::dealer();
                 if (dealer.scalar(QStringLiteral("SELECT COUNT(*) FROM USRMessage")) != QLatin1String("0"))
                     bench::fail(QStringLiteral("the retrieve left rows at the dealer"));
-                if (run.fixture().count(QStringLiteral("Message")) != Messages)
+                if (run.fixture().count(QStringLiteral("Message")) != messages)
                     bench::fail(QStringLiteral("the retrieve stored the wrong number of messages"));
                 return ms;
             },
             [&] {
-                expected = fillDealer(run.db.coId);
-                return floorRetrieve(run, expected);
+                expected = fillDealer(run.db.coId, messages);
+                return floorRetrieve(run, expected, messages);
             }),
         4);
     run.closeWindows();
     return row;
+}
+
+} // namespace
+
+BENCH_ENTRY(90, bench::Backend::Embedded, "message centre retrieve, 1,000 messages")
+{
+    return retrieveRow(run, 1000);
+}
+
+BENCH_ENTRY(90, bench::Backend::Embedded, "message centre retrieve, 10,000 messages")
+{
+    return retrieveRow(run, 10000);
 }

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -16,6 +17,10 @@
 #include <QUrl>
 
 #include <odbcinst.h>
+#include <sql.h>
+#include <sqlext.h>
+
+#include <QThread>
 
 #include <algorithm>
 
@@ -147,13 +152,14 @@ QString localOdbcText(const QString &dataSource)
 
 } // namespace
 
-Connection::Connection(QSqlDatabase db) : m_db(std::move(db)), m_name(m_db.connectionName())
+Connection::Connection(QSqlDatabase db)
+    : m_db(std::move(db)), m_name(m_db.connectionName()), m_kind(OdbcDriverKind::Other)
 {
 }
 
 Connection::Connection(Connection &&other) noexcept
     : m_db(std::move(other.m_db)), m_name(other.m_name), m_sockets(std::move(other.m_sockets)),
-      m_refusesNul(other.m_refusesNul)
+      m_refusesNul(other.m_refusesNul), m_kind(other.m_kind), m_local(other.m_local)
 {
     other.m_db = QSqlDatabase();
     other.m_name.clear();
@@ -189,7 +195,9 @@ Connection Connection::local()
         const QString source = settings::localDataSource();
         Connection c = openOdbc(localOdbcText(source), false);
         c.m_refusesNul = true;
+        c.m_local = true;
         const OdbcDriverKind kind = odbcDriverKind(dataSourceDriver(source));
+        c.m_kind = kind;
         if (kind == OdbcDriverKind::Sqlite) c.exec(kSqliteCachePragma);
         if (kind == OdbcDriverKind::PostgreSql || kind == OdbcDriverKind::PostgreSqlAnsi) {
             // A server waits on another program's lock for as long as it is held: give up after the
@@ -207,6 +215,8 @@ Connection Connection::local()
     const QString file = settings::localFile();
     if (!QFileInfo::exists(file)) throw DbError("the working database file is missing");
     Connection c = sqliteFile(file, SqliteOpen::Existing);
+    c.m_local = true;
+    c.m_kind = OdbcDriverKind::Sqlite;
     c.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
     c.exec(kSqliteCachePragma);
     return c;
@@ -261,7 +271,9 @@ Connection Connection::odbc(const QString &connectionText)
 
 Connection Connection::dealer()
 {
-    return openOdbc(dealerConnectionText(), true);
+    Connection c = openOdbc(dealerConnectionText(), true);
+    c.m_kind = odbcDriverKind(settings::dealerDriver());
+    return c;
 }
 
 Connection Connection::openOdbc(const QString &connectionText, bool bounded)
@@ -403,11 +415,40 @@ QString Connection::scalar(const QString &sql, const QVariantList &binds)
     return text(q, 0);
 }
 
-Transaction::Transaction(Connection &c) : m_conn(c)
+namespace {
+
+// The ODBC isolation that keeps a transaction on one view of the rows it read: PostgreSQL's
+// repeatable read is a snapshot; elsewhere serializable (SQL Server holds the range read, so a row
+// stored into it waits for the commit).
+SQLULEN snapshotIsolation(OdbcDriverKind kind)
+{
+    if (kind == OdbcDriverKind::PostgreSql || kind == OdbcDriverKind::PostgreSqlAnsi)
+        return SQL_TXN_REPEATABLE_READ;
+    return SQL_TXN_SERIALIZABLE;
+}
+
+// Asks the ODBC driver for an isolation before the transaction begins; false where it refuses.
+bool setIsolation(QSqlDatabase &db, SQLULEN isolation)
+{
+    if (db.driverName() != QLatin1String("QODBC")) return false;
+    const QVariant handle = db.driver()->handle();
+    if (!db.isOpen() || !handle.isValid()) return false;
+    const SQLHANDLE hdbc = *static_cast<const SQLHANDLE *>(handle.constData());
+    if (!hdbc) return false;
+    const SQLRETURN r =
+        SQLSetConnectAttr(hdbc, SQL_ATTR_TXN_ISOLATION, reinterpret_cast<SQLPOINTER>(isolation), 0);
+    return SQL_SUCCEEDED(r);
+}
+
+} // namespace
+
+Transaction::Transaction(Connection &c, Isolation isolation) : m_conn(c)
 {
     std::optional<CallBound> bound;
     m_conn.boundStatement(bound);
-    if (!m_conn.db().transaction()) throw DbError(m_conn.db().lastError().text().toStdString());
+    if (isolation == Isolation::Snapshot)
+        m_snapshot = setIsolation(m_conn.db(), snapshotIsolation(m_conn.driverKind()));
+    if (!m_conn.db().transaction()) m_conn.failed(bound, m_conn.db().lastError().text().toStdString());
 }
 
 Transaction::~Transaction()
@@ -422,8 +463,52 @@ void Transaction::commit()
 {
     std::optional<CallBound> bound;
     m_conn.boundStatement(bound);
-    if (!m_conn.db().commit()) throw DbError(m_conn.db().lastError().text().toStdString());
+    if (!m_conn.db().commit()) m_conn.failed(bound, m_conn.db().lastError().text().toStdString());
     m_done = true;
+}
+
+namespace {
+
+// What became of the PostgreSQL transaction `xid`, asked once it has ended (a server goes on with
+// a commit it was sent while the connection that sent it is gone), for as long as a lock is waited
+// on.
+CommitOutcome serverTransactionOutcome(Connection &c, qlonglong xid)
+{
+    const auto until = std::chrono::steady_clock::now() + kServerLockWait;
+    for (;;) {
+        const QString status = c.scalar(QStringLiteral("SELECT txid_status(?)"), {xid});
+        if (status == QLatin1String("committed")) return CommitOutcome::Committed;
+        if (status == QLatin1String("aborted")) return CommitOutcome::NotCommitted;
+        if (status != QLatin1String("in progress") || std::chrono::steady_clock::now() > until)
+            return CommitOutcome::Unknown;
+        QThread::msleep(20);
+    }
+}
+
+} // namespace
+
+CommitOutcome Transaction::commitFindingOut(const std::function<bool(Connection &fresh)> &landed)
+{
+    const bool onServer = m_conn.m_kind == OdbcDriverKind::PostgreSql ||
+                          m_conn.m_kind == OdbcDriverKind::PostgreSqlAnsi;
+    qlonglong xid = 0;
+    try {
+        if (onServer) xid = m_conn.scalar(QStringLiteral("SELECT txid_current()")).toLongLong();
+        commit();
+        return CommitOutcome::Committed;
+    } catch (const Error &e) {
+        logFailure(e, "a commit, finding out whether it was carried out");
+    }
+    // Before the commit was sent, nothing was carried out.
+    if (onServer && xid == 0) return CommitOutcome::NotCommitted;
+    try {
+        Connection fresh = Connection::local();
+        if (onServer) return serverTransactionOutcome(fresh, xid);
+        return landed(fresh) ? CommitOutcome::Committed : CommitOutcome::NotCommitted;
+    } catch (const Error &e) {
+        logFailure(e, "a commit whose outcome cannot be found out");
+    }
+    return CommitOutcome::Unknown;
 }
 
 QString text(const QSqlQuery &q, const QString &column)
@@ -516,6 +601,47 @@ QStringList AddRowsAndReadIds(Connection &c, const QString &table, const QString
         if (stored) stored(row, keys.last());
     });
     return keys;
+}
+
+qsizetype RowsStoredAsGiven(Connection &c, const QString &table, const QString &keyColumn,
+                            const QStringList &columns, const QStringList &keys,
+                            const QList<QStringList> &values)
+{
+    QHash<qlonglong, QStringList> stored;
+    // A few hundred keys a statement: every driver takes that many bound values.
+    constexpr qsizetype chunk = 500;
+    for (qsizetype from = 0; from < keys.size(); from += chunk) {
+        const QStringList some = keys.mid(from, chunk);
+        QVariantList binds;
+        for (const QString &k : some)
+            binds << key(k);
+        QStringList marks(some.size(), QStringLiteral("?"));
+        QSqlQuery q = c.exec(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (%4)")
+                                 .arg(keyColumn, columns.join(QLatin1String(", ")), table,
+                                      marks.join(QLatin1String(", "))),
+                             binds);
+        while (q.next()) {
+            QStringList row;
+            for (int i = 0; i < columns.size(); ++i)
+                row << text(q, i + 1);
+            stored.insert(q.value(0).toLongLong(), row);
+        }
+    }
+    qsizetype found = 0;
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const auto row = stored.constFind(key(keys[i]).toLongLong());
+        if (row != stored.cend() && *row == values.value(i)) ++found;
+    }
+    return found;
+}
+
+bool AllStoredAsGiven(Connection &c, const QString &table, const QString &keyColumn, const QStringList &columns,
+                      const QStringList &keys, const QList<QStringList> &values)
+{
+    const qsizetype found = RowsStoredAsGiven(c, table, keyColumn, columns, keys, values);
+    if (found == keys.size()) return true;
+    if (found == 0) return false;
+    throw DbError("only some of the rows a transaction wrote are stored");
 }
 
 bool RowExists(Connection &c, const QString &table, const QString &keyColumn, const QString &keyText)

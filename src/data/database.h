@@ -19,6 +19,7 @@ namespace data {
 // One database operation's own connection: opened when made, closed and removed when it goes
 // out of scope (after the queries made on it, which must be declared after it).
 class Transaction;
+enum class OdbcDriverKind;
 
 class Connection
 {
@@ -48,6 +49,8 @@ public:
                   const std::function<void(qsizetype row, QSqlQuery &q)> &ran = {});
 
     QSqlDatabase &db() { return m_db; }
+    // The driver the connection goes through (the embedded file counts as SQLite's).
+    OdbcDriverKind driverKind() const { return m_kind; }
     // Statements run by exec() since the program started (tests count them).
     static quint64 statementsRun();
 
@@ -70,19 +73,39 @@ private:
     std::optional<SocketSet> m_sockets;
     // A working database behind ODBC, whose drivers cut a text at NUL.
     bool m_refusesNul = false;
+    OdbcDriverKind m_kind;
+    // The working database (opened again to find out what became of a commit).
+    bool m_local = false;
 };
 
-// Writes that belong together: rolled back unless commit() is reached.
+// What became of a commit, as far as can be found out.
+enum class CommitOutcome { Committed, NotCommitted, Unknown };
+
+// Writes that belong together: rolled back unless commit() is reached. On the dealer's connection
+// a failed begin or commit throws a DealerError saying what is known of it, as its statements do.
 class Transaction
 {
 public:
-    explicit Transaction(Connection &c);
+    // Snapshot: a row that another program stores after the transaction's first read is neither
+    // seen nor changed by it (PostgreSQL's repeatable read, else serializable), so that a delete of
+    // the rows a read found removes exactly those. Where the driver cannot give that, the
+    // transaction runs at its default and snapshot() says so.
+    enum class Isolation { Default, Snapshot };
+    explicit Transaction(Connection &c, Isolation isolation = Isolation::Default);
     ~Transaction();
     void commit();
+    bool snapshot() const { return m_snapshot; }
+    // On the working database: commits, and where the commit fails finds out on a new connection
+    // whether it was carried out all the same (a server may commit just before its answer is lost):
+    // on a PostgreSQL server by the transaction's own id, once it has ended; elsewhere `landed`
+    // tells from the rows the transaction wrote (true: it was carried out; a data::Error: cannot
+    // tell). Never throws.
+    CommitOutcome commitFindingOut(const std::function<bool(Connection &fresh)> &landed);
 
 private:
     Connection &m_conn;
     bool m_done = false;
+    bool m_snapshot = false;
 };
 
 // A field's text; NULL reads as "".
@@ -109,6 +132,15 @@ void AddRows(Connection &c, const QString &table, const QStringList &columns, co
 QStringList AddRowsAndReadIds(Connection &c, const QString &table, const QStringList &columns,
                               const QList<QStringList> &rows, const QString &keyColumn,
                               const std::function<void(qsizetype row, const QString &key)> &stored = {});
+
+// How many of the rows are stored under their keys (compared as numbers) with exactly these text
+// values, in the order of `columns`: a read back of what a transaction wrote.
+qsizetype RowsStoredAsGiven(Connection &c, const QString &table, const QString &keyColumn,
+                            const QStringList &columns, const QStringList &keys,
+                            const QList<QStringList> &values);
+// Whether all (true) or none (false) of them are stored; a data::Error when only some are.
+bool AllStoredAsGiven(Connection &c, const QString &table, const QString &keyColumn, const QStringList &columns,
+                      const QStringList &keys, const QList<QStringList> &values);
 
 // Whether the table holds a row whose key (compared as a number) is keyText.
 bool RowExists(Connection &c, const QString &table, const QString &keyColumn, const QString &keyText);

@@ -210,14 +210,11 @@ void FrmAccessories::Command4_Click()
     case OrderOutcome::DealerFailed:
         // The cart stays, also when the dealer may have the order: the user decides.
         ui::ShowMessage(data::dealerFailureText(r.dealer, QStringLiteral("The Order Could Not Be Placed"),
-                                                QStringLiteral("The Order")));
+                                                r.dealerMayHaveIt ? QStringLiteral("The Order") : QString()));
         return;
-    case OrderOutcome::SentNotStored:
-        // The dealer has the order: placing it again would order it twice.
-        ui::ShowMessage(QStringLiteral("The Order Was Sent To The Dealer, But These Costs Could Not Be Stored, "
-                                       "Please Enter Them In The Expense Ledger: %1...")
-                            .arg(dealer_link::unstoredCostsText(m_lines)));
-        close();
+    case OrderOutcome::CostsUncertain:
+        ui::ShowMessage(QStringLiteral("The Order May Not Have Reached The Dealer, But Its Costs May Have Been "
+                                       "Stored, Please Check The Expense Ledger..."));
         return;
     }
 }

@@ -230,23 +230,22 @@ void FrmMessages::Retrieve_Click()
     if (r.outcome == dealer_link::SendOutcome::Sent) setBar(100);
     ui->ProgressBar1->hide();
     if (r.outcome == dealer_link::SendOutcome::Sent) return;
-    if (r.count < 0)
+    // A retrieve keeps every copy or none.
+    if (r.outcome == dealer_link::SendOutcome::LocalFailed && r.mayComeAgain)
+        ui::ShowMessage(QStringLiteral("The Working Database Stopped Answering, So The Messages Stay With The "
+                                       "Dealer And Some May Come Twice..."));
+    else if (r.count < 0 || r.copied == 0)
         ui::ShowMessage(failureText(QStringLiteral("No Messages Were Retrieved"), QString(), r.outcome, r.dealer));
-    else if (r.mayComeAgain && r.dealer.failure == data::DealerFailure::OutcomeUnknown)
+    else if (r.dealer.failure == data::DealerFailure::OutcomeUnknown)
         ui::ShowMessage(
             QStringLiteral("%1 Of %2 Messages Were Retrieved, The Dealer Stopped Answering, So Some May Come "
                            "Again...")
                 .arg(r.copied)
                 .arg(r.count));
-    else if (r.mayComeAgain)
+    else
         ui::ShowMessage(
             QStringLiteral("%1 Of %2 Messages Were Retrieved, The Dealer Could Not Remove Them All And "
                            "May Send Some Again...")
-                .arg(r.copied)
-                .arg(r.count));
-    else
-        ui::ShowMessage(
-            QStringLiteral("Only %1 Of %2 Messages Were Retrieved, The Rest Stay With The Dealer...")
                 .arg(r.copied)
                 .arg(r.count));
 }

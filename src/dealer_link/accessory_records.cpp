@@ -70,13 +70,50 @@ QString orderText(const QList<CartLine> &lines, const QList<QString> &models)
 
 namespace {
 
-void addCosts(data::Connection &local, const Order &order)
+// The Cost rows of an order, one a line.
+QList<store::costs::Row> costRows(const Order &order)
 {
     const QDate today = data::clock::today();
+    QList<store::costs::Row> rows;
     for (const CartLine &line : order.lines)
-        store::costs::add(local, {line.phoneId, order.coId, order.accId, QString::number(today.month()),
-                                  QString::number(today.year()), data::AmountText(line.price),
-                                  store::costs::types::Accessory, costDescription(line)});
+        rows << store::costs::Row{.phoneid = line.phoneId,
+                                  .companyid = order.coId,
+                                  .accountid = order.accId,
+                                  .month = QString::number(today.month()),
+                                  .year = QString::number(today.year()),
+                                  .amount = data::AmountText(line.price),
+                                  .type = store::costs::types::Accessory,
+                                  .description = costDescription(line)};
+    return rows;
+}
+
+// Whether all (true) or none (false) of the order's Cost rows are stored under their keys.
+bool costsStored(data::Connection &c, const QStringList &keys, const QList<store::costs::Row> &rows)
+{
+    QList<QStringList> values;
+    for (const store::costs::Row &r : rows)
+        values << QStringList{r.phoneid, r.companyid, r.accountid, r.month, r.year, r.amount, r.type, r.description};
+    return data::AllStoredAsGiven(c, QStringLiteral("Cost"), QStringLiteral("costid"),
+                                  {QStringLiteral("phoneid"), QStringLiteral("companyid"), QStringLiteral("accountid"),
+                                   QStringLiteral("month"), QStringLiteral("year"), QStringLiteral("amount"),
+                                   QStringLiteral("type"), QStringLiteral("description")},
+                                  keys, values);
+}
+
+// Takes an order's stored costs back, on a new connection; true once they are known to be gone.
+bool takeBackCosts(const QStringList &keys, const QList<store::costs::Row> &rows)
+{
+    try {
+        data::Connection local = data::Connection::local();
+        data::Transaction t(local);
+        for (const QString &key : keys)
+            store::costs::remove(local, key);
+        return t.commitFindingOut([&](data::Connection &fresh) { return !costsStored(fresh, keys, rows); }) ==
+               data::CommitOutcome::Committed;
+    } catch (const data::Error &e) {
+        data::logFailure(e, "accessory order, taking its costs back");
+    }
+    return false;
 }
 
 } // namespace
@@ -114,45 +151,42 @@ OrderResult PlaceOrder(const Order &order)
         r.dealer = dealer.outcome;
         return r;
     }
-    bool sent = false;
+    // The dealer's row is held in a dealer transaction that commits only once the costs are
+    // committed; the costs go back when the dealer's commit fails. One fault of either database
+    // thus leaves both as they were, or both with the order.
+    const QList<store::costs::Row> costs = costRows(order);
+    QStringList keys;
+    std::optional<data::Transaction> atDealer;
+    data::CommitOutcome stored = data::CommitOutcome::NotCommitted;
     try {
         data::Transaction t(*local);
-        addCosts(*local, order);
-        r.dealer = data::onDealer("accessory order, dealer",
-                                  [&] { store::dealer_database::send(*dealer.dealer, item); });
-        if (!r.dealer.ok()) return r; // rolled back: no cost for an order the dealer may not have
-        sent = true;
-        t.commit();
+        for (const store::costs::Row &cost : costs)
+            keys << store::costs::add(*local, cost);
+        r.dealer = data::onDealer("accessory order, dealer", [&] {
+            atDealer.emplace(*dealer.dealer);
+            store::dealer_database::send(*dealer.dealer, item);
+        });
+        if (!r.dealer.ok()) return r; // both rolled back
+        stored = t.commitFindingOut([&](data::Connection &fresh) { return costsStored(fresh, keys, costs); });
     } catch (const data::Error &e) {
-        data::logFailure(e, sent ? "accessory order, storing its costs after sending"
-                                 : "accessory order, working database");
-        if (!sent) {
-            r.outcome = OrderOutcome::LocalFailed;
-            return r;
-        }
-        // The dealer has the order: its costs once more, in a new transaction.
-        try {
-            data::Connection again = data::Connection::local();
-            data::Transaction t(again);
-            addCosts(again, order);
-            t.commit();
-        } catch (const data::Error &e) {
-            data::logFailure(e, "accessory order, storing its costs again");
-            r.outcome = OrderOutcome::SentNotStored;
-            return r;
-        }
+        data::logFailure(e, "accessory order, working database");
     }
-    r.outcome = OrderOutcome::Placed;
+    local.reset();
+    if (stored != data::CommitOutcome::Committed) {
+        // The dealer's row is rolled back: the dealer never has the order.
+        r.outcome = stored == data::CommitOutcome::Unknown ? OrderOutcome::CostsUncertain : OrderOutcome::LocalFailed;
+        return r;
+    }
+    r.dealer = data::onDealer("accessory order, dealer's commit", [&] { atDealer->commit(); });
+    if (r.dealer.ok()) {
+        r.outcome = OrderOutcome::Placed;
+        return r;
+    }
+    r.dealerMayHaveIt = r.dealer.failure == data::DealerFailure::OutcomeUnknown;
+    // Refused, or its answer never came: costs are kept only for an order the dealer is known to
+    // have, so that the cart stays for the user to decide.
+    r.outcome = takeBackCosts(keys, costs) ? OrderOutcome::DealerFailed : OrderOutcome::CostsUncertain;
     return r;
-}
-
-QString unstoredCostsText(const QList<CartLine> &lines)
-{
-    QStringList costs;
-    for (const CartLine &l : lines)
-        costs << l.alias + QLatin1String(", ") + costDescription(l) + QLatin1String(", $") +
-                     data::AmountText(l.price);
-    return costs.join(QLatin1String("; "));
 }
 
 } // namespace dealer_link

@@ -57,24 +57,26 @@ enum class OrderOutcome {
     PhoneGone,     // a line's phone was removed: nothing written (`alias` names it)
     LocalFailed,   // the working database failed before anything was sent: nothing written
     DealerFailed,  // see `dealer`: no Cost row stored (OutcomeUnknown: the dealer may have it)
-    SentNotStored, // the dealer has the order; its Cost rows failed twice and are not stored
+    // Costs that may be stored for an order the dealer does not have (or may not have): the
+    // working database's commit, or the taking back of the costs, could not be found out.
+    CostsUncertain,
 };
 struct OrderResult
 {
     OrderOutcome outcome = OrderOutcome::LocalFailed;
     QString alias; // PhoneGone
     data::DealerOutcome dealer;
+    // The dealer's commit went unanswered: the dealer may have the order. Any other failure before
+    // that commit leaves the dealer without it.
+    bool dealerMayHaveIt = false;
 };
 
 // Places an order: every line's Cost row and the dealer's "A" row. A text the dealer would not
 // take whole refuses the order before anything is written. The Cost rows go in one transaction on
-// the working database, committed only once the dealer took its row, so that an order the dealer
-// refused or may not have (its outcome unknown) is never charged. A commit that fails after the
-// dealer took the row is tried once more in a new transaction.
+// the working database and the "A" row in one on the dealer's, committed after the costs; a local
+// commit whose answer is lost is found out before the dealer's commit, and the costs are taken
+// back when the dealer's commit fails or goes unanswered, so that an order the dealer refused or
+// may not have is never charged, and none is charged twice.
 OrderResult PlaceOrder(const Order &order);
-
-// The costs of an order that the dealer has but the working database could not store, for the
-// expense ledger: "Ann, 2 x CLA - A, $13.98; Bob, 1 x Case - A, $6.99".
-QString unstoredCostsText(const QList<CartLine> &lines);
 
 } // namespace dealer_link

@@ -167,20 +167,80 @@ QList<Removal> removalsOf(const QList<store::dealer_database::UserMessage> &rows
     return out;
 }
 
-// Takes copies back from the local table, in one transaction.
-bool takeBack(data::Connection &local, const QList<store::messages::Row> &copies)
+// Deletes the rows read at the dealer, inside the retrieve's dealer transaction. In a snapshot,
+// one delete of the company's rows removes exactly those read; elsewhere each is matched on all
+// six columns. Either way the rows gone must be as many as the rows read: a dealer whose equality
+// is looser than ours (case, trailing blanks), or a row that arrived equal to one read, would make
+// them more, and the transaction is then given up whole.
+void removeRead(data::Connection &dealer, bool snapshot, const QString &companyId,
+                const QList<store::dealer_database::UserMessage> &rows)
+{
+    namespace ddb = store::dealer_database;
+    qsizetype removed = 0;
+    if (snapshot) {
+        removed = ddb::removeCompanyMessages(dealer, companyId);
+    } else {
+        for (const Removal &removal : removalsOf(rows))
+            removed += ddb::removeUserMessages(dealer, removal.rows);
+    }
+    if (removed != rows.size())
+        throw data::DealerError(data::DealerFailure::StatementRefused,
+                                QStringLiteral("the dealer removed %1 rows where %2 were read")
+                                    .arg(removed)
+                                    .arg(rows.size())
+                                    .toStdString());
+}
+
+// Whether every row read is still at the dealer (as often as it was read): then the retrieve's
+// commit was not carried out. Read on a new connection, waiting for the old transaction to end.
+bool allStillAtTheDealer(const QString &companyId, const QList<store::dealer_database::UserMessage> &rows)
+{
+    data::Connection again = data::Connection::dealer();
+    QHash<QString, int> left;
+    for (const auto &row :
+         store::dealer_database::userMessagesFor(again, companyId, store::dealer_database::Read::Waiting))
+        ++left[rowKey(row)];
+    for (const auto &row : rows)
+        if (--left[rowKey(row)] < 0) return false;
+    return true;
+}
+
+QStringList messageColumns()
+{
+    return {QStringLiteral("header"), QStringLiteral("OMsg"), QStringLiteral("ODate"), QStringLiteral("RMsg"),
+            QStringLiteral("RDate")};
+}
+
+// The copies' keys and values, for reading back what a transaction stored.
+void keysAndValues(const QList<store::messages::Row> &copies, QStringList &keys, QList<QStringList> &values)
+{
+    for (const store::messages::Row &m : copies) {
+        keys << m.messageid;
+        values << QStringList{m.header, m.omsg, m.odate, m.rmsg, m.rdate};
+    }
+}
+
+// Takes copies back from the local table, in one transaction on a new connection (the one that
+// stored them may have broken at its commit); true once they are known to be gone.
+bool takeBack(const QList<store::messages::Row> &copies)
 {
     if (copies.isEmpty()) return true;
+    QStringList keys;
+    QList<QStringList> values;
+    keysAndValues(copies, keys, values);
     try {
+        data::Connection local = data::Connection::local();
         data::Transaction t(local);
         for (const store::messages::Row &copy : copies)
             store::messages::remove(local, copy.messageid);
-        t.commit();
+        return t.commitFindingOut([&](data::Connection &fresh) {
+                   return !data::AllStoredAsGiven(fresh, QStringLiteral("Message"), QStringLiteral("messageid"),
+                                                  messageColumns(), keys, values);
+               }) == data::CommitOutcome::Committed;
     } catch (const data::Error &e) {
         data::logFailure(e, "retrieving messages, taking copies back");
-        return false;
     }
-    return true;
+    return false;
 }
 
 } // namespace
@@ -204,70 +264,89 @@ RetrieveResult RetrieveMessages(const QString &companyId, const RetrieveSteps &s
     }
     data::Connection &dealer = *opening.dealer;
 
+    // The read and every delete are one dealer transaction, committed once the copies are stored:
+    // until then every message stays at the dealer, whatever fails.
+    std::optional<data::Transaction> atDealer;
     QList<store::dealer_database::UserMessage> rows;
-    r.dealer = data::onDealer("retrieving messages, dealer",
-                              [&] { rows = store::dealer_database::userMessagesFor(dealer, companyId); });
+    r.dealer = data::onDealer("retrieving messages, dealer", [&] {
+        atDealer.emplace(dealer, data::Transaction::Isolation::Snapshot);
+        rows = store::dealer_database::userMessagesFor(dealer, companyId);
+    });
     if (!r.dealer.ok()) {
         r.outcome = SendOutcome::DealerFailed;
         return r;
     }
     r.count = int(rows.size());
     if (steps.counted) steps.counted(r.count);
+    if (rows.isEmpty()) {
+        r.outcome = SendOutcome::Sent;
+        return r;
+    }
 
     // Every copy is stored, in one transaction, before any row is deleted at the dealer.
     QList<store::messages::Row> copies;
     copies.reserve(rows.size());
     for (const store::dealer_database::UserMessage &row : std::as_const(rows))
-        copies.append({{},
-                       fieldText(row.header),
-                       fieldText(row.omsg),
-                       fieldText(row.odate),
-                       fieldText(row.rmsg),
-                       fieldText(row.rdate)});
+        copies.append({.messageid = {},
+                       .header = fieldText(row.header),
+                       .omsg = fieldText(row.omsg),
+                       .odate = fieldText(row.odate),
+                       .rmsg = fieldText(row.rmsg),
+                       .rdate = fieldText(row.rdate)});
+    data::CommitOutcome stored = data::CommitOutcome::NotCommitted;
     try {
         data::Transaction t(*local);
         store::messages::addAll(*local, copies, steps.copied);
-        t.commit();
+        QStringList keys;
+        QList<QStringList> values;
+        keysAndValues(copies, keys, values);
+        stored = t.commitFindingOut([&](data::Connection &fresh) {
+            return data::AllStoredAsGiven(fresh, QStringLiteral("Message"), QStringLiteral("messageid"),
+                                          messageColumns(), keys, values);
+        });
     } catch (const data::Error &e) {
         data::logFailure(e, "retrieving messages, working database");
-        r.outcome = SendOutcome::LocalFailed;
+    }
+    local.reset();
+    if (stored != data::CommitOutcome::Committed) {
+        // Nothing is deleted at the dealer. Copies that may be stored all the same may come again.
+        r.mayComeAgain = stored == data::CommitOutcome::Unknown;
         return r;
     }
 
-    // Then deleted there, a statement at a time. Once one fails, the rows of the later ones were
-    // never asked to go: their copies are taken back, so that each stays only at the dealer. The
-    // copies of a removal the dealer refused go back too; those of one whose outcome is unknown stay
-    // (nothing is lost; some may come again).
-    const QList<Removal> removals = removalsOf(rows);
-    QList<bool> kept(rows.size(), true);
-    r.outcome = SendOutcome::Sent;
-    for (qsizetype i = 0; i < removals.size(); ++i) {
-        r.dealer = data::onDealer("retrieving messages, dealer",
-                                  [&] { store::dealer_database::removeUserMessages(dealer, removals[i].rows); });
-        if (r.dealer.ok()) continue;
-        r.outcome = SendOutcome::DealerFailed;
-        const bool unknown = r.dealer.failure == data::DealerFailure::OutcomeUnknown;
-        QList<store::messages::Row> back;
-        QList<qsizetype> places;
-        for (qsizetype j = unknown ? i + 1 : i; j < removals.size(); ++j)
-            for (const qsizetype place : removals[j].places) {
-                back << copies[place];
-                places << place;
-            }
-        if (takeBack(*local, back)) {
-            for (const qsizetype place : places)
-                kept[place] = false;
-            r.mayComeAgain = unknown;
-        } else {
-            r.mayComeAgain = true; // the copies stay beside the rows left at the dealer
+    bool committing = false;
+    r.dealer = data::onDealer("retrieving messages, dealer", [&] {
+        removeRead(dealer, atDealer->snapshot(), companyId, rows);
+        committing = true;
+        atDealer->commit();
+    });
+    bool kept = r.dealer.ok();
+    if (!kept && committing && r.dealer.failure == data::DealerFailure::OutcomeUnknown) {
+        // The commit's answer never came: the rows read still there mean it was not carried out.
+        const data::DealerOutcome found = data::onDealer("retrieving messages, finding out at the dealer", [&] {
+            kept = !allStillAtTheDealer(companyId, rows);
+        });
+        if (!found.ok()) {
+            kept = true; // nothing lost; the dealer may send them again
+            r.mayComeAgain = true;
         }
-        break;
     }
-    for (qsizetype place = 0; place < copies.size(); ++place) {
-        if (!kept[place]) continue;
-        ++r.copied;
-        if (steps.listed) steps.listed(copies[place]);
+    if (kept && !r.mayComeAgain) {
+        r.outcome = SendOutcome::Sent;
+        r.dealer = {};
+    } else {
+        r.outcome = SendOutcome::DealerFailed;
     }
+    // Not carried out at the dealer: every message stays there, so every copy goes back.
+    if (!kept && !takeBack(copies)) {
+        kept = true;
+        r.mayComeAgain = true;
+    }
+    if (!kept) return r;
+    r.copied = int(copies.size());
+    if (steps.listed)
+        for (const store::messages::Row &copy : std::as_const(copies))
+            steps.listed(copy);
     return r;
 }
 

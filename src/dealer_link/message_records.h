@@ -59,12 +59,12 @@ SendResult ReplyToMessage(const QString &messageId, const AskReply &ask);
 // "Delete": the message's local row.
 SendOutcome DeleteMessage(const QString &messageId);
 
-// Retrieving: the company's rows are read first, then every copy is stored locally (one
-// transaction), and only then are the rows deleted at the dealer, a few hundred a statement, each
-// matched on all six columns, so that no row arrived since the read goes (rows identical in all six
-// go together). Once a statement fails, the copies of the rows it did not delete are taken back
-// from the local table, so that those stay only at the dealer; where its outcome is unknown its own
-// copies are kept (the dealer may send some again).
+// Retrieving: one dealer transaction reads the company's rows and, once every copy is stored
+// locally (one transaction), deletes exactly those rows and commits. A row that arrives meanwhile
+// is neither read nor deleted. Until that commit every message stays at the dealer, so whatever
+// fails before it takes every copy back; a commit whose answer never comes is found out on a new
+// connection, and where that cannot be had the copies stay (the dealer may send them again). A
+// local commit whose answer is lost is found out the same way before anything is deleted.
 struct RetrieveSteps
 {
     std::function<void(int count)> counted;                         // the rows read
@@ -76,8 +76,10 @@ struct RetrieveResult
     SendOutcome outcome = SendOutcome::Sent; // Sent: every row copied and deleted
     data::DealerOutcome dealer;
     int count = -1; // the rows read; -1 when they could not be read
-    int copied = 0; // the rows kept locally
-    bool mayComeAgain = false; // kept rows the dealer may still hold
+    int copied = 0; // the rows kept locally: all of them or none
+    // Copies that may be stored beside rows the dealer still holds (LocalFailed: the working
+    // database's commit could not be found out, and nothing is listed).
+    bool mayComeAgain = false;
 };
 RetrieveResult RetrieveMessages(const QString &companyId, const RetrieveSteps &steps);
 

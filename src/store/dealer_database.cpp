@@ -137,6 +137,19 @@ Item newMessage(const QString &companyId, const QString &dealerId, const QString
         NA,        NA};
 }
 
+namespace {
+
+// A text cut at a column's width, never between the two halves of a character.
+QString cutAt(const QString &text, int width)
+{
+    if (width <= 0 || text.size() <= width) return text;
+    qsizetype end = width;
+    if (text.at(end - 1).isHighSurrogate()) --end;
+    return text.left(end);
+}
+
+} // namespace
+
 Item reply(const QString &companyId, const QString &dealerId, const messages::Row &answered,
            const QString &replyText, const QString &dateText)
 {
@@ -144,7 +157,8 @@ Item reply(const QString &companyId, const QString &dealerId, const messages::Ro
     return {companyId,
             dealerId,
             kinds::Message,
-            data::stripstring(dealers ? QStringLiteral("RE:") + answered.header : answered.header),
+            cutAt(data::stripstring(dealers ? QStringLiteral("RE:") + answered.header : answered.header),
+                  columnWidth(QStringLiteral("DLRMessage"), QStringLiteral("Header"))),
             data::stripstring(dealers ? answered.omsg : answered.rmsg),
             dealers ? answered.odate : answered.rdate,
             data::stripstring(replyText),
@@ -155,14 +169,29 @@ namespace {
 const char *const UserMessageColumns[] = {"CompanyID", "header", "OMsg", "Odate", "RMsg", "RDate"};
 }
 
-QList<UserMessage> userMessagesFor(data::Connection &dealer, const QString &companyId)
+QList<UserMessage> userMessagesFor(data::Connection &dealer, const QString &companyId, Read read)
 {
-    QSqlQuery q = dealer.exec(QStringLiteral("SELECT CompanyID, header, OMsg, Odate, RMsg, RDate FROM "
-                                             "USRMessage WHERE CompanyID = ?"),
+    // A locking read waits on rows another transaction deleted or holds; SQL Server reads with
+    // locks even where its database reads committed rows from versions.
+    QString from = QStringLiteral("USRMessage");
+    QString locking;
+    if (read == Read::Waiting) {
+        if (dealer.driverKind() == data::OdbcDriverKind::FreeTds)
+            from += QStringLiteral(" WITH (READCOMMITTEDLOCK)");
+        else if (dealer.driverKind() != data::OdbcDriverKind::Sqlite)
+            locking = QStringLiteral(" FOR UPDATE");
+    }
+    QSqlQuery q = dealer.exec(QStringLiteral("SELECT CompanyID, header, OMsg, Odate, RMsg, RDate FROM %1 "
+                                             "WHERE CompanyID = ?%2")
+                                  .arg(from, locking),
                               {companyId});
     QList<UserMessage> out;
     while (q.next())
         out << UserMessage{q.value(0), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5)};
+    // next() ends the same way at the last row and at a failed fetch: never a part of the rows.
+    if (q.lastError().isValid())
+        throw data::DealerError(data::DealerFailure::OutcomeUnknown,
+                                "the dealer's rows stopped coming: " + q.lastError().text().toStdString());
     return out;
 }
 
@@ -213,6 +242,12 @@ int removeUserMessages(data::Connection &dealer, const QList<UserMessage> &rows)
     QSqlQuery q = dealer.exec(QStringLiteral("DELETE FROM USRMessage WHERE ") + matches.join(QLatin1String(" OR ")),
                               listedBinds + nullBinds);
     return q.numRowsAffected();
+}
+
+int removeCompanyMessages(data::Connection &dealer, const QString &companyId)
+{
+    return dealer.exec(QStringLiteral("DELETE FROM USRMessage WHERE CompanyID = ?"), {companyId})
+        .numRowsAffected();
 }
 
 } // namespace store::dealer_database

@@ -68,6 +68,8 @@ Item newMessage(const QString &companyId, const QString &dealerId, const QString
 // A reply to a fetched message. To a message the dealer started: "RE:" and its header, quoting
 // its text and date; to the dealer's reply: its header as it is, quoting that reply and its date.
 // The header, the quoted text and the typed reply are stripped; the quoted date goes as stored.
+// A header longer than the dealer's column is cut at its end ("RE:" kept), since the user never
+// typed it and could not shorten it.
 Item reply(const QString &companyId, const QString &dealerId, const messages::Row &answered,
            const QString &replyText, const QString &dateText);
 
@@ -77,8 +79,12 @@ struct UserMessage
 {
     QVariant companyId, header, omsg, odate, rmsg, rdate;
 };
-// The rows for a company (CompanyID compared as text), in the dealer's order.
-QList<UserMessage> userMessagesFor(data::Connection &dealer, const QString &companyId);
+// The rows for a company (CompanyID compared as text), in the dealer's order. Waiting: a read that
+// waits for another transaction holding those rows to end (committed or rolled back) and reads
+// what it left, so that a retrieve whose commit went unanswered is found out, not guessed.
+enum class Read { AsItStands, Waiting };
+QList<UserMessage> userMessagesFor(data::Connection &dealer, const QString &companyId,
+                                   Read read = Read::AsItStands);
 // Whether one of the row's six values is NULL.
 bool holdsNull(const UserMessage &row);
 // The most rows one removal takes: six values each, and a statement binds at most 2,100 values on
@@ -89,5 +95,8 @@ inline constexpr int RemoveLimit = 300;
 // of their values, which the dealer joins by hashing; a row holding NULL by a condition of its own,
 // which the dealer tries on every row it holds, so such rows are best removed apart.
 int removeUserMessages(data::Connection &dealer, const QList<UserMessage> &rows);
+// Deletes every row of the company (CompanyID compared as text) in one statement; returns how many
+// went. In a snapshot transaction that read them, exactly the rows read.
+int removeCompanyMessages(data::Connection &dealer, const QString &companyId);
 
 } // namespace store::dealer_database

@@ -395,14 +395,14 @@ void tst_accessories::orderFailuresKeepTheCart()
     QVERIFY(cart->isVisible());
     QCOMPARE(column("List1"), QStringList{"Ann"});
 
-    // The dealer takes the row but its answer never comes: the order may be there, so no cost is
-    // stored and the cart stays for the user to decide.
+    // The dealer commits the row but its answer never comes: the order may be there, so no cost
+    // is kept and the cart stays for the user to decide.
     QString why;
     if (!fx->useDealerServer(&why)) QSKIP(qPrintable(why));
     StallingProxy proxy(quint16(data::settings::dealerPort().toUInt()));
     data::settings::setValue("Dealer/Port", QString::number(proxy.port()));
     fx->shortenTimeBounds();
-    proxy.stallAfter("Accessory Order");
+    proxy.stallAfter("COMMIT");
     fx->dialogs.answerYes();
     click(cart, "Command4");
     QCOMPARE(fx->dialogs.takeTexts().value(1),

@@ -4,6 +4,7 @@
 #include "dealer_link/message_records.h"
 #include "store/dealer_database.h"
 #include "store/messages.h"
+#include "data/dealer_opening.h"
 #include "data/settings.h"
 #include "support/dealer_peers.h"
 #include "support/fixture_test.h"
@@ -25,8 +26,13 @@ private slots:
     void rowFormsReachTheDealerColumnByColumn();
     void retrieveCopiesThenDeletesExactlyTheRowsRead();
     void removalMatchesEveryColumnNullsIncluded();
-    void retrieveStoppedPartWayLosesNothing();
-    void retrieveWhoseDeleteGoesUnansweredKeepsTheCopies();
+    void retrieveStoppedBeforeItsCommitLeavesEveryMessageAtTheDealer_data();
+    void retrieveStoppedBeforeItsCommitLeavesEveryMessageAtTheDealer();
+    void retrieveLeavesWhatArrivesMeanwhile_data();
+    void retrieveLeavesWhatArrivesMeanwhile();
+    void retrieveWhoseCommitGoesUnansweredIsFoundOut_data();
+    void retrieveWhoseCommitGoesUnansweredIsFoundOut();
+    void retrieveWhoseLocalCommitAnswerIsLostStoresOnce();
     void retrieveWithTheDealerDownCopiesNothing();
     void cartFigures();
     void quantities_data();
@@ -35,10 +41,10 @@ private slots:
     void orderWithTheDealerDownStoresNoCost();
     void orderWithANulTextWritesNothing_data();
     void orderWithANulTextWritesNothing();
-    void orderWhoseCostsFailAtCommitIsTriedOnce_data();
-    void orderWhoseCostsFailAtCommitIsTriedOnce();
-    void orderWithoutAnAnswerStoresNoCost_data();
-    void orderWithoutAnAnswerStoresNoCost();
+    void orderFaultsLeaveBothDatabasesAlike_data();
+    void orderFaultsLeaveBothDatabasesAlike();
+    void replyHeaderIsCutAtTheDealersColumn_data();
+    void replyHeaderIsCutAtTheDealersColumn();
 
 private:
     // Makes the dealer's server fail a statement on a table (a delete or an insert) for rows whose
@@ -46,8 +52,58 @@ private:
     void failAtDealer(const QString &table, const QString &operation, const QString &column,
                       const QString &value);
     void stopFailing(const QString &table);
+    // Makes the dealer's server refuse the commit of a transaction that changed a row of the
+    // table, as a check it makes only then would.
+    void refuseAtDealerCommit(const QString &table, const QString &operation);
+    // The dealer's USRMessage headers compared as SQL Server's default collation does: without
+    // regard to case, and (further than it) to blanks.
+    void caseBlindHeaders();
+    // Points the dealer settings at a proxy in front of the dealer test server.
+    std::unique_ptr<StallingProxy> proxyTheDealer();
+    // The same for the working database on the PostgreSQL test server.
+    std::unique_ptr<StallingProxy> proxyTheWorkingDatabase();
     dealer_link::Order twoLineOrder();
+    QString m_dealerPort;
 };
+
+void tst_dealer_rows::refuseAtDealerCommit(const QString &table, const QString &operation)
+{
+    data::Connection dealer = fx->dealerDirect();
+    dealer.exec(QStringLiteral("CREATE OR REPLACE FUNCTION stop_at_commit() RETURNS trigger AS $$ BEGIN RAISE "
+                               "EXCEPTION 'refused at commit'; END $$ LANGUAGE plpgsql"));
+    dealer.exec(QStringLiteral("CREATE CONSTRAINT TRIGGER stop_%1 AFTER %2 ON %1 DEFERRABLE INITIALLY DEFERRED "
+                               "FOR EACH ROW EXECUTE FUNCTION stop_at_commit()")
+                    .arg(table, operation));
+}
+
+void tst_dealer_rows::caseBlindHeaders()
+{
+    data::Connection dealer = fx->dealerDirect();
+    if (dealer.scalar("SELECT COUNT(*) FROM pg_collation WHERE collname = 'case_blind'") == "0")
+        dealer.exec("CREATE COLLATION case_blind (provider = icu, locale = 'und-u-ks-level2-ka-shifted', "
+                    "deterministic = false)");
+    dealer.exec("ALTER TABLE USRMessage ALTER COLUMN header TYPE VARCHAR(255) COLLATE case_blind");
+    QCOMPARE(dealer.scalar("SELECT COUNT(*) FROM (VALUES ('Note 5' COLLATE case_blind)) AS v (h) WHERE h = "
+                           "'NOTE 5 '"),
+             QString("1"));
+}
+
+std::unique_ptr<StallingProxy> tst_dealer_rows::proxyTheDealer()
+{
+    m_dealerPort = data::settings::dealerPort();
+    auto proxy = std::make_unique<StallingProxy>(quint16(m_dealerPort.toUInt()));
+    data::settings::setValue("Dealer/Port", QString::number(proxy->port()));
+    fx->shortenTimeBounds();
+    return proxy;
+}
+
+std::unique_ptr<StallingProxy> tst_dealer_rows::proxyTheWorkingDatabase()
+{
+    auto proxy = std::make_unique<StallingProxy>(Fixture::serverPort());
+    fx->routeWorkingDatabaseThrough(proxy->port());
+    return proxy;
+}
+
 
 void tst_dealer_rows::failAtDealer(const QString &table, const QString &operation, const QString &column,
                                    const QString &value)
@@ -216,12 +272,27 @@ void tst_dealer_rows::removalMatchesEveryColumnNullsIncluded()
              (QList<QStringList>{{"7", "", "NA"}, {"7", "Hello", "NA "}, {"70", "Hello", "NA"}}));
 }
 
-void tst_dealer_rows::retrieveStoppedPartWayLosesNothing()
+void tst_dealer_rows::retrieveStoppedBeforeItsCommitLeavesEveryMessageAtTheDealer_data()
 {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("failure");
+    QTest::newRow("a delete refused") << "refuse" << int(data::DealerFailure::StatementRefused);
+    QTest::newRow("the commit refused") << "refuse commit" << int(data::DealerFailure::StatementRefused);
+    QTest::newRow("the connection cut during the deletes") << "cut" << int(data::DealerFailure::OutcomeUnknown);
+    QTest::newRow("the dealer silent during the deletes") << "stall" << int(data::DealerFailure::OutcomeUnknown);
+    QTest::newRow("the server ending the session during the deletes")
+        << "end" << int(data::DealerFailure::OutcomeUnknown);
+}
+
+void tst_dealer_rows::retrieveStoppedBeforeItsCommitLeavesEveryMessageAtTheDealer()
+{
+    QFETCH(QString, fault);
+    QFETCH(int, failure);
     QString why;
     if (!fx->useDealerServer(&why)) QSKIP(qPrintable(why));
-    // More rows than one statement deletes: two identical ones on either side of the border between
-    // the statements, and one the dealer refuses to delete in the second statement.
+    caseBlindHeaders();
+    // More rows than one matched delete takes: twins on either side of the border between two
+    // statements, and look-alikes under the dealer's comparison, one on either side as well.
     const int limit = store::dealer_database::RemoveLimit;
     const int total = limit + 100;
     {
@@ -230,6 +301,7 @@ void tst_dealer_rows::retrieveStoppedPartWayLosesNothing()
         for (int i = 0; i < total; ++i) {
             const QString header = i == 10 || i == limit + 50 ? "Same"
                                    : i == limit + 30          ? "Stop"
+                                   : i == limit + 60          ? "NOTE 5 "
                                                               : QString("Note %1").arg(i);
             dealer.exec(
                 "INSERT INTO USRMessage (CompanyID, header, OMsg, Odate, RMsg, RDate) VALUES (?, ?, ?, ?, ?, "
@@ -238,72 +310,150 @@ void tst_dealer_rows::retrieveStoppedPartWayLosesNothing()
         }
         t.commit();
     }
-    failAtDealer("USRMessage", "DELETE", "header", "Stop");
+    std::unique_ptr<StallingProxy> proxy;
+    if (fault == "refuse") {
+        failAtDealer("USRMessage", "DELETE", "header", "Stop");
+    } else if (fault == "refuse commit") {
+        refuseAtDealerCommit("USRMessage", "DELETE");
+    } else if (fault == "end") {
+        fx->dealerDirect().exec("CREATE OR REPLACE FUNCTION end_session() RETURNS trigger AS $$ BEGIN PERFORM "
+                                "pg_terminate_backend(pg_backend_pid()); RETURN OLD; END $$ LANGUAGE plpgsql");
+        fx->dealerDirect().exec("CREATE TRIGGER stop_USRMessage BEFORE DELETE ON USRMessage FOR EACH ROW WHEN "
+                                "(OLD.header = 'Stop') EXECUTE FUNCTION end_session()");
+    } else {
+        proxy = proxyTheDealer();
+        fault == "cut" ? proxy->cutAfter("DELETE FROM USRMessage") : proxy->stallAfter("DELETE FROM USRMessage");
+    }
 
-    int copied = 0, listed = 0;
+    int copied = 0;
     int dealerRowsAtLastCopy = -1;
+    int listed = 0;
     auto r = dealer_link::RetrieveMessages(
         "7", {{},
               [&] {
-                  if (++copied == total) dealerRowsAtLastCopy = int(fx->dealerRows("SELECT 1 FROM USRMessage").size());
+                  if (++copied == total)
+                      dealerRowsAtLastCopy = int(fx->dealerRows("SELECT 1 FROM USRMessage").size());
               },
               [&](const store::messages::Row &) { ++listed; }});
-    QCOMPARE(r.outcome, dealer_link::SendOutcome::DealerFailed);
-    QCOMPARE(r.dealer.failure, data::DealerFailure::StatementRefused);
-    QVERIFY(!r.mayComeAgain);
-    QCOMPARE(r.count, total);
-    // The bar moves with each message as it is copied; every copy is stored before any row is
-    // deleted at the dealer.
+    // Every copy was stored before any row was deleted at the dealer (the bar moved with each);
+    // then, the dealer's transaction never committed, every copy went back.
     QCOMPARE(copied, total);
     QCOMPARE(dealerRowsAtLastCopy, total);
-    // The first statement deleted its rows, the second "Same" with its twin; the copies of the
-    // second statement's rows, which the dealer refused to delete, were taken back: they stay only
-    // at the dealer.
-    QCOMPARE(r.copied, limit + 1);
-    QCOMPARE(listed, limit + 1);
-    QCOMPARE(fx->count("Message"), limit + 1);
-    QCOMPARE(fx->rows("SELECT COUNT(*) FROM Message WHERE header = 'Same'"), (QList<QStringList>{{"2"}}));
-    const QList<QStringList> left = fx->dealerRows("SELECT header FROM USRMessage");
-    QCOMPARE(left.size(), 99);
-    QVERIFY(!left.contains(QStringList{"Same"}));
-    QVERIFY(left.contains(QStringList{"Stop"}));
-    QVERIFY(!left.contains(QStringList{QString("Note %1").arg(limit - 1)}));
-    QVERIFY(left.contains(QStringList{QString("Note %1").arg(limit)}));
+    QCOMPARE(r.outcome, dealer_link::SendOutcome::DealerFailed);
+    QCOMPARE(int(r.dealer.failure), failure);
+    QCOMPARE(r.count, total);
+    QCOMPARE(r.copied, 0);
+    QCOMPARE(listed, 0);
+    QVERIFY(!r.mayComeAgain);
+    QCOMPARE(fx->count("Message"), 0);
 
-    // The next retrieve brings the rest: every message once, none lost.
-    stopFailing("USRMessage");
+    proxy.reset(); // the server rolls back what the cut connection left open
+    if (!m_dealerPort.isEmpty()) data::settings::setValue("Dealer/Port", m_dealerPort);
+    if (fault != "cut" && fault != "stall") stopFailing("USRMessage");
+    QTRY_COMPARE(fx->dealerRows("SELECT COUNT(*) FROM USRMessage"), (QList<QStringList>{{QString::number(total)}}));
+
+    // The next retrieve brings every message once, the look-alikes both.
     r = dealer_link::RetrieveMessages("7", {});
     QCOMPARE(r.outcome, dealer_link::SendOutcome::Sent);
-    QCOMPARE(r.copied, 99);
+    QCOMPARE(r.copied, total);
     QCOMPARE(fx->count("Message"), total);
-    QCOMPARE(fx->rows("SELECT COUNT(*) FROM Message WHERE header = 'Same'"), (QList<QStringList>{{"2"}}));
+    QCOMPARE(fx->rows("SELECT header, COUNT(*) FROM Message WHERE header IN ('Same', 'Note 5', 'NOTE 5', 'Stop') "
+                      "GROUP BY header ORDER BY header"),
+             (QList<QStringList>{{"NOTE 5", "1"}, {"Note 5", "1"}, {"Same", "2"}, {"Stop", "1"}}));
     QVERIFY(fx->dealerRows("SELECT header FROM USRMessage").isEmpty());
 }
 
-void tst_dealer_rows::retrieveWhoseDeleteGoesUnansweredKeepsTheCopies()
+void tst_dealer_rows::retrieveLeavesWhatArrivesMeanwhile_data()
 {
+    QTest::addColumn<QString>("arrives");
+    QTest::newRow("the same note again") << "Note 2";
+    QTest::newRow("a look-alike under the dealer's comparison") << "NOTE 2 ";
+}
+
+void tst_dealer_rows::retrieveLeavesWhatArrivesMeanwhile()
+{
+    QFETCH(QString, arrives);
+    QString why;
+    if (!fx->useDealerServer(&why)) QSKIP(qPrintable(why));
+    caseBlindHeaders();
+    for (int i = 1; i <= 3; ++i)
+        fx->addUserMessage({"7", QString("Note %1").arg(i), "t", "d", "NA", "NA"});
+    // The dealer stores another message for the company while the copies are being stored.
+    bool sent = false;
+    auto r = dealer_link::RetrieveMessages("7", {{},
+                                                 [&] {
+                                                     if (std::exchange(sent, true)) return;
+                                                     fx->addUserMessage({"7", arrives, "t", "d", "NA", "NA"});
+                                                 },
+                                                 {}});
+    QCOMPARE(r.outcome, dealer_link::SendOutcome::Sent);
+    QCOMPARE(r.count, 3);
+    QCOMPARE(r.copied, 3);
+    QCOMPARE(fx->dealerRows("SELECT header FROM USRMessage"), (QList<QStringList>{{arrives}}));
+    r = dealer_link::RetrieveMessages("7", {});
+    QCOMPARE(r.copied, 1);
+    QCOMPARE(fx->rows("SELECT header FROM Message ORDER BY messageid"),
+             (QList<QStringList>{{"Note 1"}, {"Note 2"}, {"Note 3"}, {arrives.trimmed()}}));
+}
+
+void tst_dealer_rows::retrieveWhoseCommitGoesUnansweredIsFoundOut_data()
+{
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("the connection cut: found out on a new one") << true;
+    QTest::newRow("the dealer silent: no new connection either") << false;
+}
+
+void tst_dealer_rows::retrieveWhoseCommitGoesUnansweredIsFoundOut()
+{
+    QFETCH(bool, cut);
     QString why;
     if (!fx->useDealerServer(&why)) QSKIP(qPrintable(why));
     for (const char *header : {"One", "Two", "Three"})
         fx->addUserMessage({"7", header, "t", "6/1/26", "NA", "NA"});
-    StallingProxy proxy(quint16(data::settings::dealerPort().toUInt()));
-    const QString serverPort = data::settings::dealerPort();
-    data::settings::setValue("Dealer/Port", QString::number(proxy.port()));
-    fx->shortenTimeBounds();
-    proxy.stallAfter("Three"); // a value the delete binds: the statement itself has gone out
+    auto proxy = proxyTheDealer();
+    // The commit has gone out to the dealer, which carries it out; its answer never comes.
+    cut ? proxy->cutAfter("COMMIT") : proxy->stallAfter("COMMIT");
 
-    const auto r = dealer_link::RetrieveMessages("7", {});
-    QCOMPARE(r.outcome, dealer_link::SendOutcome::DealerFailed);
-    QCOMPARE(r.dealer.failure, data::DealerFailure::OutcomeUnknown);
-    QVERIFY(r.mayComeAgain);
+    int listed = 0;
+    auto r = dealer_link::RetrieveMessages("7", {{}, {}, [&](const store::messages::Row &) { ++listed; }});
     QCOMPARE(r.copied, 3);
+    QCOMPARE(listed, 3);
     QCOMPARE(fx->count("Message"), 3);
-    // The delete reaches the dealer late: the copies kept are the only ones, none lost.
-    proxy.release();
-    data::settings::setValue("Dealer/Port", serverPort);
-    QTRY_VERIFY(fx->dealerRows("SELECT header FROM USRMessage").isEmpty());
+    if (cut) {
+        QCOMPARE(r.outcome, dealer_link::SendOutcome::Sent);
+        QVERIFY(!r.mayComeAgain);
+    } else {
+        // The copies stay: nothing lost, and the dealer may still send them.
+        QCOMPARE(r.outcome, dealer_link::SendOutcome::DealerFailed);
+        QCOMPARE(r.dealer.failure, data::DealerFailure::OutcomeUnknown);
+        QVERIFY(r.mayComeAgain);
+    }
+    proxy.reset();
+    data::settings::setValue("Dealer/Port", m_dealerPort);
+    QVERIFY(fx->dealerRows("SELECT header FROM USRMessage").isEmpty());
     QCOMPARE(dealer_link::RetrieveMessages("7", {}).copied, 0);
     QCOMPARE(fx->count("Message"), 3);
+}
+
+void tst_dealer_rows::retrieveWhoseLocalCommitAnswerIsLostStoresOnce()
+{
+    SKIP_UNLESS_AVAILABLE(Fixture::Backend::Postgres);
+    useBackend(Fixture::Backend::Postgres);
+    QString why;
+    if (!fx->useDealerServer(&why)) QSKIP(qPrintable(why));
+    for (int i = 1; i <= 5; ++i)
+        fx->addUserMessage({"7", QString("Note %1").arg(i), "t", "d", "NA", "NA"});
+    auto proxy = proxyTheWorkingDatabase();
+    // The working database commits the copies; its answer is lost with the connection.
+    proxy->cutAfter("COMMIT");
+
+    auto r = dealer_link::RetrieveMessages("7", {});
+    QCOMPARE(r.outcome, dealer_link::SendOutcome::Sent);
+    QCOMPARE(r.copied, 5);
+    QCOMPARE(fx->count("Message"), 5);
+    QVERIFY(fx->dealerRows("SELECT header FROM USRMessage").isEmpty());
+    QCOMPARE(dealer_link::RetrieveMessages("7", {}).copied, 0);
+    QCOMPARE(fx->count("Message"), 5);
 }
 
 void tst_dealer_rows::retrieveWithTheDealerDownCopiesNothing()
@@ -442,72 +592,96 @@ void tst_dealer_rows::orderWithANulTextWritesNothing()
     QVERIFY(fx->dealerRows("SELECT Omsg FROM DLRMessage").isEmpty());
 }
 
-void tst_dealer_rows::orderWhoseCostsFailAtCommitIsTriedOnce_data()
+void tst_dealer_rows::orderFaultsLeaveBothDatabasesAlike_data()
 {
-    QTest::addColumn<int>("failures");
-    QTest::newRow("the second try stores them") << 1;
-    QTest::newRow("both tries fail") << 1000;
+    using dealer_link::OrderOutcome;
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<int>("failure");
+    QTest::addColumn<bool>("atDealer"); // both with the order, or both as they were
+    QTest::newRow("the costs' commit answer lost") << "local lost" << int(OrderOutcome::Placed)
+                                                   << int(data::DealerFailure::None) << true;
+    QTest::newRow("the costs refused at their commit") << "local refused" << int(OrderOutcome::LocalFailed)
+                                                       << int(data::DealerFailure::None) << false;
+    QTest::newRow("the dealer refuses its commit") << "dealer refused" << int(OrderOutcome::DealerFailed)
+                                                   << int(data::DealerFailure::StatementRefused) << false;
+    // The insert never committed: the dealer cannot have the order.
+    QTest::newRow("the connection cut after the insert") << "cut insert" << int(OrderOutcome::DealerFailed)
+                                                         << int(data::DealerFailure::OutcomeUnknown) << false;
+    QTest::newRow("the dealer silent after the insert") << "stall insert" << int(OrderOutcome::DealerFailed)
+                                                        << int(data::DealerFailure::OutcomeUnknown) << false;
+    // Its commit went out: the dealer may have it (and does), the costs go back all the same.
+    QTest::newRow("the dealer's commit answer lost") << "cut commit" << int(OrderOutcome::DealerFailed)
+                                                     << int(data::DealerFailure::OutcomeUnknown) << true;
 }
 
-void tst_dealer_rows::orderWhoseCostsFailAtCommitIsTriedOnce()
+void tst_dealer_rows::orderFaultsLeaveBothDatabasesAlike()
 {
-    QFETCH(int, failures);
-    useBackend(Fixture::Backend::Postgres);
-    SKIP_UNLESS_AVAILABLE(Fixture::Backend::Postgres);
-    QString why;
-    if (!fx->useDealerServer(&why)) QSKIP(qPrintable(why));
-    const dealer_link::Order order = twoLineOrder();
-    // A check the server makes only at commit, as another program's constraint would; a sequence
-    // counts the failures across the rolled-back transactions.
-    fx->run("CREATE SEQUENCE commit_failures");
-    fx->run(QString("CREATE FUNCTION refuse_at_commit() RETURNS trigger LANGUAGE plpgsql AS 'BEGIN IF "
-                    "nextval(''commit_failures'') <= %1 THEN RAISE EXCEPTION ''refused at commit''; END IF; "
-                    "RETURN NULL; END'")
-                .arg(failures));
-    fx->run("CREATE CONSTRAINT TRIGGER cost_at_commit AFTER INSERT ON Cost DEFERRABLE INITIALLY DEFERRED "
-            "FOR EACH ROW EXECUTE FUNCTION refuse_at_commit()");
-
-    const auto r = dealer_link::PlaceOrder(order);
-    QCOMPARE(fx->dealerRows("SELECT Type FROM DLRMessage"), (QList<QStringList>{{"A"}}));
-    if (failures == 1) {
-        QCOMPARE(r.outcome, dealer_link::OrderOutcome::Placed);
-        QCOMPARE(fx->rows("SELECT description, amount FROM Cost ORDER BY costid"),
-                 (QList<QStringList>{{"2 x CLA - A", "13.98"}, {"1 x Bob's Case - Leather", "6.99"}}));
-    } else {
-        QCOMPARE(r.outcome, dealer_link::OrderOutcome::SentNotStored);
-        QCOMPARE(fx->count("Cost"), 0);
-        QCOMPARE(dealer_link::unstoredCostsText(order.lines),
-                 QString("Ann, 2 x CLA - A, $13.98; Bob, 1 x Bob's Case - Leather, $6.99"));
+    QFETCH(QString, fault);
+    QFETCH(int, outcome);
+    QFETCH(int, failure);
+    QFETCH(bool, atDealer);
+    if (fault.startsWith("local")) {
+        SKIP_UNLESS_AVAILABLE(Fixture::Backend::Postgres);
+        useBackend(Fixture::Backend::Postgres);
     }
-}
-
-void tst_dealer_rows::orderWithoutAnAnswerStoresNoCost_data()
-{
-    QTest::addColumn<bool>("cut");
-    QTest::newRow("the dealer stalls") << false;
-    QTest::newRow("the connection breaks") << true;
-}
-
-void tst_dealer_rows::orderWithoutAnAnswerStoresNoCost()
-{
-    QFETCH(bool, cut);
     QString why;
     if (!fx->useDealerServer(&why)) QSKIP(qPrintable(why));
     const dealer_link::Order order = twoLineOrder();
-    StallingProxy proxy(quint16(data::settings::dealerPort().toUInt()));
-    data::settings::setValue("Dealer/Port", QString::number(proxy.port()));
-    fx->shortenTimeBounds();
-    // The row's values, bound: the statement itself has gone out.
-    cut ? proxy.cutAfter("Accessory Order") : proxy.stallAfter("Accessory Order");
+    std::unique_ptr<StallingProxy> proxy;
+    if (fault == "local lost") {
+        proxy = proxyTheWorkingDatabase();
+        proxy->cutAfter("COMMIT");
+    } else if (fault == "local refused") {
+        // A check the server makes only at commit, as another program's constraint would.
+        fx->run("CREATE FUNCTION refuse_at_commit() RETURNS trigger LANGUAGE plpgsql AS 'BEGIN RAISE EXCEPTION "
+                "''refused at commit''; END'");
+        fx->run("CREATE CONSTRAINT TRIGGER cost_at_commit AFTER INSERT ON Cost DEFERRABLE INITIALLY DEFERRED "
+                "FOR EACH ROW EXECUTE FUNCTION refuse_at_commit()");
+    } else if (fault == "dealer refused") {
+        refuseAtDealerCommit("DLRMessage", "INSERT");
+    } else {
+        proxy = proxyTheDealer();
+        const QByteArray after = fault.endsWith("commit") ? "COMMIT" : "Accessory Order";
+        fault.startsWith("stall") ? proxy->stallAfter(after) : proxy->cutAfter(after);
+    }
 
     const auto r = dealer_link::PlaceOrder(order);
-    QCOMPARE(r.outcome, dealer_link::OrderOutcome::DealerFailed);
-    QCOMPARE(r.dealer.failure, data::DealerFailure::OutcomeUnknown);
-    QCOMPARE(fx->count("Cost"), 0);
-    // The dealer has the order all the same, once its answer would have come.
-    proxy.release();
-    QTRY_COMPARE(fx->dealerRows("SELECT Type, Header FROM DLRMessage"),
-                 (QList<QStringList>{{"A", "Accessory Order"}}));
+    QCOMPARE(int(r.outcome), outcome);
+    QCOMPARE(int(r.dealer.failure), failure);
+    QCOMPARE(r.dealerMayHaveIt, fault == "cut commit");
+    proxy.reset();
+    if (!m_dealerPort.isEmpty()) data::settings::setValue("Dealer/Port", m_dealerPort);
+    const QList<QStringList> ordered{{"A", "2,CLA,A,V60;1,Bobs Case,Leather,K9;"}};
+    QCOMPARE(fx->dealerRows("SELECT Type, Omsg FROM DLRMessage"), atDealer ? ordered : QList<QStringList>{});
+    const QList<QStringList> charged{{"2 x CLA - A", "13.98"}, {"1 x Bob's Case - Leather", "6.99"}};
+    QCOMPARE(fx->rows("SELECT description, amount FROM Cost ORDER BY costid"),
+             outcome == int(dealer_link::OrderOutcome::Placed) ? charged : QList<QStringList>{});
+}
+
+void tst_dealer_rows::replyHeaderIsCutAtTheDealersColumn_data()
+{
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QString>("sent");
+    const QString a252(252, 'a');
+    QTest::newRow("252 characters: whole") << a252 << "RE:" + a252;
+    QTest::newRow("253 characters") << a252 + "b" << "RE:" + a252;
+    QTest::newRow("255 characters") << a252 + "bcd" << "RE:" + a252;
+    QTest::newRow("apostrophes out first")
+        << QString(250, 'a') + QString(4, QLatin1Char('\'')) + "b" << "RE:" + QString(250, 'a') + "b";
+    QTest::newRow("a character never halved")
+        << QString(251, 'a') + QString::fromUtf8("\xf0\x9f\x98\x80") + "b" << "RE:" + QString(251, 'a');
+}
+
+void tst_dealer_rows::replyHeaderIsCutAtTheDealersColumn()
+{
+    QFETCH(QString, header);
+    QFETCH(QString, sent);
+    const ddb::Item item =
+        ddb::reply("7", "D-1", {"1", header, "the text", "6/1/26", "NA", "NA"}, "Yes", "6/15/26 10:00:00 AM");
+    QCOMPARE(item.header, sent);
+    QCOMPARE(item.message, QString("the text"));
+    QVERIFY(data::onDealer("a reply's texts", [&] { ddb::check(item); }).ok());
 }
 
 QTEST_MAIN(tst_dealer_rows)

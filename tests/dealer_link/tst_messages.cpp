@@ -353,10 +353,10 @@ void tst_messages::retrieveStoppedPartWaySaysWhatCame()
     openMain();
     openCentre();
     trigger(centre, "Retrieve");
-    // The dealer refused to delete the batch: its copies are taken back, so that they stay only at
-    // the dealer and come once with the next retrieve.
+    // The dealer refused a delete: its transaction never committed, so every copy is taken back
+    // and the messages come once with the next retrieve.
     QCOMPARE(fx->dialogs.takeTexts(),
-             QStringList{"Only 0 Of 3 Messages Were Retrieved, The Rest Stay With The Dealer..."});
+             QStringList{"No Messages Were Retrieved, The Dealer Refused It, Its Reason Is In The Log..."});
     QCOMPARE(labelText(centre, "Label4"), QString("3"));
     QCOMPARE(lines(), QStringList{});
     QCOMPARE(fx->count("Message"), 0);

@@ -140,10 +140,7 @@ Fixture::Fixture(Backend backend) : m_backend(backend)
         pointAtDataSource(QStringLiteral("Driver=SQLite3\nDatabase=%1\n").arg(m_dbFile));
     } else if (backend == Backend::Postgres) {
         makeServerDatabase();
-        const TestServer server;
-        pointAtDataSource(QStringLiteral("Driver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=%1\n"
-                                         "Database=%2\nUsername=%3\nPassword=%4\n")
-                              .arg(server.port, m_serverDatabase, server.user, server.password));
+        pointAtServerDatabase(TestServer().port);
     }
 
     if (backend == Backend::Postgres) m_held.emplace(data::Connection::local());
@@ -175,6 +172,24 @@ void Fixture::pointAtDataSource(const QString &entries)
     qputenv("ODBCINI", ini.toLocal8Bit());
     data::settings::setValue(QStringLiteral("Local/Driver"), QStringLiteral("QODBC"));
     data::settings::setValue(QStringLiteral("Local/DataSource"), source);
+}
+
+void Fixture::pointAtServerDatabase(const QString &port)
+{
+    const TestServer server;
+    pointAtDataSource(QStringLiteral("Driver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=%1\n"
+                                     "Database=%2\nUsername=%3\nPassword=%4\n")
+                          .arg(port, m_serverDatabase, server.user, server.password));
+}
+
+void Fixture::routeWorkingDatabaseThrough(quint16 port)
+{
+    pointAtServerDatabase(QString::number(port));
+}
+
+quint16 Fixture::serverPort()
+{
+    return quint16(TestServer().port.toUInt());
 }
 
 bool Fixture::available(Backend backend, QString *why)

@@ -130,6 +130,12 @@ public:
     void failStatements(const QString &verb, const QString &table);
     // Another program takes the working database for writing: the program's writes wait on it.
     std::unique_ptr<DatabaseHold> holdForWriting();
+    // The PostgreSQL backend's data source pointed at another port on 127.0.0.1 (a proxy in front
+    // of the test server), under a new name; the fixture's own reads still go straight to the
+    // server.
+    void routeWorkingDatabaseThrough(quint16 port);
+    // The port of the PostgreSQL test server (0 without one).
+    static quint16 serverPort();
 
     // Points the dealer settings at the throwaway PostgreSQL server that scripts/test starts and
     // gives it empty dealer tables. False (with the reason) when no server was started.
@@ -161,6 +167,7 @@ private:
     Link connection();
     void makeServerDatabase();
     void pointAtDataSource(const QString &entries);
+    void pointAtServerDatabase(const QString &port);
 
     Backend m_backend;
     QTemporaryDir m_dir;
