@@ -677,8 +677,9 @@ void tst_dealer_rows::replyHeaderIsCutAtTheDealersColumn()
 {
     QFETCH(QString, header);
     QFETCH(QString, sent);
-    const ddb::Item item =
-        ddb::reply("7", "D-1", {"1", header, "the text", "6/1/26", "NA", "NA"}, "Yes", "6/15/26 10:00:00 AM");
+    const store::messages::Row answered{
+        .messageid = "1", .header = header, .omsg = "the text", .odate = "6/1/26", .rmsg = "NA", .rdate = "NA"};
+    const ddb::Item item = ddb::reply("7", "D-1", answered, "Yes", "6/15/26 10:00:00 AM");
     QCOMPARE(item.header, sent);
     QCOMPARE(item.message, QString("the text"));
     QVERIFY(data::onDealer("a reply's texts", [&] { ddb::check(item); }).ok());
