@@ -289,20 +289,20 @@ inline QString caption(const QAction *a)
 inline QStringList mnemonicFaults(QMainWindow *window)
 {
     QStringList faults;
-    std::function<void(const QString &, const QList<QAction *> &)> walk = [&](const QString &where,
-                                                                              const QList<QAction *> &actions) {
-        QMap<QString, QString> letters;
-        for (QAction *a : actions) {
-            if (a->isSeparator()) continue;
-            const QString letter = QKeySequence::mnemonic(a->text()).toString();
-            if (letter.isEmpty())
-                faults << where + caption(a) + ": no mnemonic";
-            else if (letters.contains(letter))
-                faults << where + caption(a) + ": " + letter + " as " + letters[letter];
-            letters.insert(letter, caption(a));
-            if (a->menu()) walk(where + caption(a) + " > ", a->menu()->actions());
-        }
-    };
+    std::function<void(const QString &, const QList<QAction *> &)> walk =
+        [&](const QString &where, const QList<QAction *> &actions) {
+            QMap<QString, QString> letters;
+            for (QAction *a : actions) {
+                if (a->isSeparator()) continue;
+                const QString letter = QKeySequence::mnemonic(a->text()).toString();
+                if (letter.isEmpty())
+                    faults << where + caption(a) + ": no mnemonic";
+                else if (letters.contains(letter))
+                    faults << where + caption(a) + ": " + letter + " as " + letters[letter];
+                letters.insert(letter, caption(a));
+                if (a->menu()) walk(where + caption(a) + " > ", a->menu()->actions());
+            }
+        };
     walk(window->objectName() + ": ", window->menuBar()->actions());
     return faults;
 }

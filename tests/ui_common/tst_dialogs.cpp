@@ -199,10 +199,12 @@ void tst_dialogs::boxOpensOverTheWindowInUse()
 
     const Seen over = whileOpen([] { ui::ShowMessage("Please select an issue..."); }, "OK");
     QVERIFY2((over.frame.center() - report.frameGeometry().center()).manhattanLength() <= 2,
-             qPrintable(QString("box centred at %1,%2").arg(over.frame.center().x()).arg(over.frame.center().y())));
+             qPrintable(
+                 QString("box centred at %1,%2").arg(over.frame.center().x()).arg(over.frame.center().y())));
 
     report.move(over.screen.right() - 100, over.screen.bottom() - 50);
-    const Seen edge = whileOpen([] { ui::AskYesNo("Remove This Issue, Are You Sure?", "Remove Issue?"); }, "No");
+    const Seen edge =
+        whileOpen([] { ui::AskYesNo("Remove This Issue, Are You Sure?", "Remove Issue?"); }, "No");
     QVERIFY(edge.screen.contains(edge.frame));
 
     const QString caption = "Internet Connected? Internet Connected? Internet Connected?";
