@@ -70,10 +70,17 @@ std::optional<QString> amountUnder(const QString &typed, const QLocale &locale)
             ++i;
         } else if (!point && take(decimalPoint)) {
             point = true;
-        } else if (!point && !group.isEmpty() && !whole.empty() && isDigit(s[i - 1]) &&
-                   QStringView(s).mid(i).startsWith(group) && i + group.size() < n &&
-                   isDigit(s[i + group.size()])) {
-            i += group.size(); // a group separator between two digits of the whole part
+        } else if (!group.isEmpty() && QStringView(s).mid(i).startsWith(group)) {
+            // A group separator stands only where it groups thousands: after a digit of the whole
+            // part and before exactly three digits. Anywhere else ("12.50" under German settings,
+            // where the user meant cents) the text is no number, rather than a hundredfold one.
+            int digits = 0;
+            while (i + group.size() + digits < n && isDigit(s[i + group.size() + digits]))
+                ++digits;
+            // With no digit after it, a blank separator may be the one before a currency symbol.
+            if (digits == 0) break;
+            if (point || whole.empty() || !isDigit(s[i - 1]) || digits != 3) return std::nullopt;
+            i += group.size();
         } else {
             break;
         }

@@ -19,7 +19,9 @@ void setRegionalSettings(const std::optional<QLocale> &locale);
 // rounds away from zero, decided on the digits typed ("1.005" -> "1.01"). No value when the text
 // is not numeric: the whole text, blanks at either end aside, must read as one number under the
 // regional settings (a sign, digit-group separators, one decimal separator, an exponent and the
-// currency symbol, the settings' own or "$", are accepted; any other character is not).
+// currency symbol, the settings' own or "$", are accepted; any other character is not). A group
+// separator counts only where it groups thousands, after a digit of the whole part and before
+// exactly three digits: "1.250" is 1250 under German settings, and "12.50" there is no number.
 std::optional<QString> AmountText(const QString &typed);
 // The stored form of a figure: to the cent, a half away from zero ("13.98", "-3.00").
 QString AmountText(double value);

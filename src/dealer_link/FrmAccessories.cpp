@@ -98,7 +98,10 @@ void FrmAccessories::Form_Load()
     ui->Combo1->setEditText(QStringLiteral("User"));
     ui->Combo2->setCurrentIndex(-1);
     ui->Combo2->setEditText(QStringLiteral("Accessory Item..."));
-    showFigures(); // the empty cart's figures, in the regional form
+    // The three figures open on "$0.00" whatever the regional settings (the prompt above has
+    // priced the empty entry already); from their first change on they take the regional form.
+    for (QLabel *figure : {ui->Label9, ui->Label14, ui->Label11})
+        figure->setText(QStringLiteral("$0.00"));
 }
 
 void FrmAccessories::Combo2_Click(int)
@@ -114,7 +117,7 @@ void FrmAccessories::Combo2_Change(const QString &)
 void FrmAccessories::Text1_Change(const QString &text)
 {
     const int item = chosenItem(ui->Combo2);
-    m_linePrice = dealer_link::linePrice(text, item > 0 ? ui->List9->item(item)->text() : QString());
+    m_linePrice = dealer_link::linePrice(text, item > 0 ? m_catalogue.at(item - 1).price : QString());
     ui->Label9->setText(data::CurrencyText(m_linePrice));
 }
 
@@ -143,7 +146,7 @@ void FrmAccessories::Command1_Click()
     const store::accessories::Row &accessory = m_catalogue.at(item - 1);
     const dealer_link::CartLine line{
         ui->Text1->text(),  ui->Combo1->currentText(),    accessory.name, accessory.type, m_linePrice,
-        ui->Label9->text(), ui->List7->item(user)->text()};
+        ui->Label9->text(), m_users.at(user - 1).phoneId};
     m_lines << line;
     ui->List6->addItem(QString::number(m_lines.size()));
     ui->List5->addItem(line.quantity);

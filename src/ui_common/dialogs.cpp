@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -25,6 +26,9 @@ constexpr int FrameAllowanceHeight = 48;
 constexpr int ReadableCharacters = 72;
 // The least width of an input box's entry, in average characters.
 constexpr int EntryCharacters = 40;
+// What a title bar holds beside the caption, in title-bar heights: the window's icon, the buttons
+// to minimise, maximise and close, and the room the desktop keeps between them and the caption.
+constexpr int TitleBarItems = 6;
 
 // The box behind every message, question and input: the text wraps (inside a word too, where one
 // word is wider than the box), keeps its line breaks and never takes more than the screen; a text
@@ -77,21 +81,52 @@ public:
         else
             mainButton->setFocus();
 
-        fitTo(screenForBox());
+        // The box belongs to the window in use: the one that asked.
+        QWidget *asking = QApplication::activeWindow();
+        fitTo(asking ? asking->screen() : QGuiApplication::primaryScreen(), titleBarHeight(asking));
+        if (asking) placeOver(asking);
     }
 
     QString entryText() const { return m_entry ? m_entry->text() : QString(); }
 
 private:
-    static QScreen *screenForBox()
+    // The width the caption takes in the title bar, with the bar's own items beside it; title bars
+    // commonly show the caption in bold.
+    int captionWidth(int titleBar) const
     {
-        if (QWidget *active = QApplication::activeWindow()) return active->screen();
-        return QGuiApplication::primaryScreen();
+        QFont bold = font();
+        bold.setBold(true);
+        return QFontMetrics(bold).horizontalAdvance(windowTitle()) + TitleBarItems * titleBar;
+    }
+
+    // The height of the desktop's title bar, as it stands above the window that asked; the style's
+    // own where that is not known.
+    int titleBarHeight(const QWidget *asking) const
+    {
+        const int above = asking ? asking->geometry().top() - asking->frameGeometry().top() : 0;
+        return above > 0 ? above : style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    }
+
+    // Centres the box over a window, kept within that window's screen. The box has no parent, so
+    // that no window's look reaches it and no window's closing takes it along; it is placed here,
+    // its frame taken to be as thick as the window's.
+    void placeOver(const QWidget *window)
+    {
+        layout()->activate();
+        const QRect room = window->screen()->availableGeometry();
+        const QSize frame = size() + (window->frameGeometry().size() - window->size());
+        QRect placed(QPoint(0, 0), frame);
+        placed.moveCenter(window->frameGeometry().center());
+        placed.moveLeft(
+            std::clamp(placed.left(), room.left(), std::max(room.left(), room.right() - frame.width())));
+        placed.moveTop(
+            std::clamp(placed.top(), room.top(), std::max(room.top(), room.bottom() - frame.height())));
+        move(placed.topLeft());
     }
 
     // Sizes the text for the screen: as wide as its longest line up to a readable width (never
     // wider than the screen), and as tall as it runs, up to what the screen leaves for it.
-    void fitTo(QScreen *screen)
+    void fitTo(QScreen *screen, int titleBar)
     {
         const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
         const QMargins margins = layout()->contentsMargins();
@@ -104,6 +139,7 @@ private:
         // Room for the buttons, and for an answer of some length.
         int least = m_buttons->sizeHint().width();
         if (m_entry) least = std::max(least, m_text->fontMetrics().averageCharWidth() * EntryCharacters);
+        least = std::max(least, captionWidth(titleBar) - margins.left() - margins.right());
         least = std::min(widest, least);
 
         // Measured on a copy laid out as the view will lay it out at that width.

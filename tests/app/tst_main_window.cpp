@@ -4,15 +4,32 @@
 #include "app/main_window_records.h"
 #include "app/startup.h"
 #include "data/settings.h"
+#include "dealer_link/FrmAccessories.h"
+#include "dealer_link/FrmMessages.h"
+#include "expense_reports/ExpnsChrt.h"
+#include "expense_reports/GrpExpData.h"
+#include "expense_reports/UsrExpData.h"
+#include "expense_reports/UsrExpnsChrt.h"
+#include "monthly/Expense.h"
+#include "monthly/MoUpdate.h"
+#include "monthly/Repairs.h"
 #include "setup/AddAccount.h"
+#include "setup/AddNewUser.h"
 #include "setup/Aliases.h"
 #include "setup/Company.h"
 #include "setup/Congrats.h"
 #include "support/fixture_test.h"
 #include "support/gui.h"
 #include "ui_common/BuildAcc.h"
+#include "ui_common/FrmTerminology.h"
 #include "ui_common/main_window_link.h"
 #include "ui_common/please_wait.h"
+#include "usage_reports/GroupUsage.h"
+#include "usage_reports/GrpManager.h"
+#include "usage_reports/GrpUsgDt.h"
+#include "usage_reports/IndvSummary.h"
+#include "usage_reports/UsageChrt.h"
+#include "usage_reports/UsrUsgDt.h"
 
 #include <QHBoxLayout>
 #include <QMenu>
@@ -44,6 +61,8 @@ private slots:
     void scrollingAliasColumnMovesTheOthers();
     void displayColumnsKeepTheirLookAndTakeNoClicks();
     void menusAndToolbarAsLaidOut();
+    void menusOpenByTheKeyboard();
+    void everyWindowsMenusHaveMnemonics();
     void exitEndsTheProgram();
     void refreshWhileClosedCreatesHiddenMainWindow();
     void rowsLineUpAcrossColumns();
@@ -446,12 +465,12 @@ void tst_main_window::menusAndToolbarAsLaidOut()
     frmMain *main = ui::openWindow<frmMain>();
     QStringList tops;
     for (QAction *a : main->menuBar()->actions())
-        tops << a->text();
+        tops << caption(a);
     QCOMPARE(tops, (QStringList{"File", "Edit", "Tools", "Reports", "Interact", "Administrative", "Help"}));
     auto entries = [&](const char *menu) {
         QStringList out;
         for (QAction *a : control<QMenu>(main, menu)->actions())
-            out << a->text() + "=" + (a->menu() ? a->menu()->objectName() : a->objectName());
+            out << caption(a) + "=" + (a->menu() ? a->menu()->objectName() : a->objectName());
         return out;
     };
     QCOMPARE(entries("File"), QStringList{"Exit=FileExit"});
@@ -474,6 +493,7 @@ void tst_main_window::menusAndToolbarAsLaidOut()
     QCOMPARE(entries("Remove"), (QStringList{"Remove Company=RemoveCo", "Remove Account=RemoveAcc"}));
     QCOMPARE(entries("Help"), (QStringList{"Terminology=Terminology", "Dealer Information=DlrInformation",
                                            "Program Information=DealerInformation"}));
+    QCOMPARE(mnemonicFaults(main), QStringList{});
 
     QStringList strip;
     auto *row = main->findChild<QHBoxLayout *>("toolbarStrip");
@@ -491,6 +511,52 @@ void tst_main_window::menusAndToolbarAsLaidOut()
     }
     QCOMPARE(main->windowTitle(), QString("Airsteward"));
     QCOMPARE(labelText(main, "Label14"), data::settings::helpSiteAddress());
+}
+
+// Alt and a title's letter open its menu; an entry's letter runs it, in a submenu too.
+void tst_main_window::menusOpenByTheKeyboard()
+{
+    const QString co = fx->addCompany("Alpha");
+    fx->addAccount(co, "111");
+    frmMain *main = openFilledMain();
+    QVERIFY(activate(main));
+    QTest::keyClick(main, Qt::Key_E, Qt::AltModifier);
+    QTRY_COMPARE(QApplication::activePopupWidget(), control<QMenu>(main, "Edit"));
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_A); // "Add User"
+    QTRY_VERIFY(ui::findWindow<AddNewUser>() && ui::findWindow<AddNewUser>()->isVisible());
+    QCOMPARE(ui::findWindow<AddNewUser>()->windowTitle(), QString("Add New User"));
+
+    QVERIFY(activate(main));
+    QTest::keyClick(main, Qt::Key_R, Qt::AltModifier);
+    QTRY_COMPARE(QApplication::activePopupWidget(), control<QMenu>(main, "Reports"));
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_U);
+    QTRY_COMPARE(QApplication::activePopupWidget(), control<QMenu>(main, "ReportsUser"));
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_A); // "Activity Grid", which needs a user
+    QCOMPARE(fx->dialogs.takeTexts(), QStringList{"Please Select A User..."});
+    QVERIFY(!QApplication::activePopupWidget());
+}
+
+namespace {
+template <class... Window> QStringList mnemonicFaultsOf()
+{
+    QStringList faults;
+    (
+        [&] {
+            Window *w = ui::openWindow<Window>();
+            faults << mnemonicFaults(w);
+            w->close();
+        }(),
+        ...);
+    return faults;
+}
+} // namespace
+
+void tst_main_window::everyWindowsMenusHaveMnemonics()
+{
+    QCOMPARE((mnemonicFaultsOf<frmMain, Company, Aliases, FrmTerminology, MoUpdate, Expense, Repairs,
+                               IndvSummary, GrpManager, UsageChrt, GroupUsage, UsrUsgDt, GrpUsgDt, ExpnsChrt,
+                               UsrExpnsChrt, GrpExpData, UsrExpData, FrmAccessories, FrmMessages>()),
+             QStringList{});
 }
 
 void tst_main_window::exitEndsTheProgram()

@@ -21,6 +21,8 @@ private slots:
     void amountText_data();
     void amountText();
     void amountTextUnderGermanSettings();
+    void groupSeparatorsGroupThousands_data();
+    void groupSeparatorsGroupThousands();
     void creditText_data();
     void creditText();
     void currencyTextReadsBack();
@@ -112,6 +114,44 @@ void tst_money::amountTextUnderGermanSettings()
 {
     data::setRegionalSettings(QLocale(QLocale::German, QLocale::Germany));
     QCOMPARE(amount("1.250,5"), QString("1250.50"));
+}
+
+void tst_money::groupSeparatorsGroupThousands_data()
+{
+    QTest::addColumn<QLocale>("settings");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    const QLocale de(QLocale::German, QLocale::Germany);
+    const QLocale fr(QLocale::French, QLocale::France); // groups with a narrow no-break space
+    const QString thin = QString(QChar(0x202F));
+    const QString nbsp = QString(QChar(0x00A0));
+    QTest::newRow("US millions") << us << "1,234,567" << "1234567.00";
+    QTest::newRow("US long first group") << us << "1234,567" << "1234567.00";
+    QTest::newRow("US two digits in a group") << us << "12,50" << refused;
+    QTest::newRow("US four digits in a group") << us << "1,2345" << refused;
+    QTest::newRow("US short inner group") << us << "1,25,000" << refused;
+    QTest::newRow("US group after the point") << us << "1.250,000" << refused;
+    QTest::newRow("US group before an exponent") << us << "1,250e1" << "12500.00";
+    QTest::newRow("German thousands") << de << "1.250" << "1250.00";
+    QTest::newRow("German millions, cents") << de << "1.250.000,75" << "1250000.75";
+    QTest::newRow("German the shown form") << de << "12.50" << refused;
+    QTest::newRow("German four digits in a group") << de << "1.2345" << refused;
+    QTest::newRow("German cents") << de << "12,50" << "12.50";
+    QTest::newRow("German thousands, empty decimals") << de << "1.250," << "1250.00";
+    QTest::newRow("French thousands") << fr << "1" + thin + "250,5" << "1250.50";
+    QTest::newRow("French two digits in a group") << fr << "12" + thin + "50" << refused;
+    QTest::newRow("French blank before the symbol") << fr << "12" + thin + "$" << "12.00";
+    QTest::newRow("French currency form") << fr << "1" + thin + "250,50" + nbsp + "$" << "1250.50";
+}
+
+void tst_money::groupSeparatorsGroupThousands()
+{
+    QFETCH(QLocale, settings);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    data::setRegionalSettings(settings);
+    QCOMPARE(amount(typed), stored);
 }
 
 void tst_money::creditText_data()

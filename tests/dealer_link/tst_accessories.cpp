@@ -223,19 +223,16 @@ void tst_accessories::addToCartChecksInOrder()
 void tst_accessories::moneyIsDollarsUnderAnySettings_data()
 {
     QTest::addColumn<QLocale>("settings");
-    QTest::addColumn<QStringList>("opening"); // the line price, shipping and total
-    QTest::addColumn<QStringList>("afterAdd");
-    QTest::newRow("C") << QLocale::c() << QStringList{"$0.00", "$0.00", "$0.00"}
-                       << QStringList{"$0.00", "$2.00", "$13.98"};
+    QTest::addColumn<QStringList>("afterAdd"); // the line price, shipping and total
+    QTest::newRow("C") << QLocale::c() << QStringList{"$0.00", "$2.00", "$13.98"};
     const QString zero = "0,00\u00A0$"; // a no-break space before the symbol
-    QTest::newRow("Germany") << QLocale(QLocale::German, QLocale::Germany) << QStringList{zero, zero, zero}
+    QTest::newRow("Germany") << QLocale(QLocale::German, QLocale::Germany)
                              << QStringList{zero, "2,00\u00A0$", "13,98\u00A0$"};
 }
 
 void tst_accessories::moneyIsDollarsUnderAnySettings()
 {
     QFETCH(QLocale, settings);
-    QFETCH(QStringList, opening);
     QFETCH(QStringList, afterAdd);
     data::setRegionalSettings(settings);
     fx->addDealer("1", "Dealer");
@@ -244,7 +241,8 @@ void tst_accessories::moneyIsDollarsUnderAnySettings()
     auto figures = [this] {
         return QStringList{labelText(cart, "Label9"), labelText(cart, "Label14"), labelText(cart, "Label11")};
     };
-    QCOMPARE(figures(), opening);
+    // The window opens on "$0.00" under any settings; what an add shows follows them.
+    QCOMPARE(figures(), (QStringList{"$0.00", "$0.00", "$0.00"}));
     add("2", 1, 1);
     QCOMPARE(figures(), afterAdd);
     QCOMPARE(column("List4"), QStringList{afterAdd[2]});

@@ -71,6 +71,7 @@ private slots:
     void readsTheSameThroughOdbc();
     void openReportsComeToTheFrontUnchanged();
     void groupDataReportByTypeAndByMonth();
+    void reportMenuByTheKeyboard();
     void userDataReportComparesText();
     void userChartByTypeAndMonth();
     void userWizardReopenedForAnotherUser();
@@ -512,6 +513,22 @@ void tst_expense_reports::groupDataReportByTypeAndByMonth()
     QVERIFY(control<QWidget>(w, "Label3")->geometry().right() <
             control<QWidget>(w, "Label4")->geometry().left());
     QCOMPARE(fx->count("Cost"), 8); // nothing written
+}
+
+// Alt and the letter of "Print" or "Close" run it, as the menu bar's entry.
+void tst_expense_reports::reportMenuByTheKeyboard()
+{
+    GrpReportWiz *wiz = groupWizard();
+    pick(wiz, pos::Month, "6", "2026", -1, pos::Data);
+    click(wiz, "Command1");
+    QPointer<GrpExpData> w = loadedGroupData();
+    QVERIFY(w && activate(w));
+    QTest::keyClick(w, Qt::Key_P, Qt::AltModifier);
+    const auto docs = fx->printer.take();
+    QCOMPARE(docs.size(), 1);
+    QCOMPARE(docs[0].name, QString("GrpExpData"));
+    QTest::keyClick(w, Qt::Key_C, Qt::AltModifier);
+    QTRY_VERIFY(!w);
 }
 
 void tst_expense_reports::userDataReportComparesText()

@@ -1,6 +1,8 @@
+#include "data/money.h"
 #include "monthly/Expense.h"
 #include "support/fixture_test.h"
 #include "support/gui.h"
+#include "support/regional_amounts.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -26,6 +28,8 @@ private slots:
     void listOrderAndAverage();
     void addCostsAndCredits();
     void refusalsInOrder();
+    void amountsUnderRegionalSettings_data() { testsupport::regionalAmountRows(); }
+    void amountsUnderRegionalSettings();
     void detailsLineByLine();
     void deleteAsksNothingAndLeavesUsage();
     void openedAgainForAnotherUser();
@@ -172,6 +176,23 @@ void tst_expense::refusalsInOrder()
     click(w, "Command1");
     waitLoaded(w);
     QCOMPARE(fx->rows("SELECT type, description FROM Cost"), (QList<QStringList>{{"select type...", " "}}));
+}
+
+void tst_expense::amountsUnderRegionalSettings()
+{
+    QFETCH(QLocale, settings);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    data::setRegionalSettings(settings);
+    Expense *w = open(phone);
+    add(w, typed, "Other", "Typed");
+    if (stored.isEmpty()) {
+        QCOMPARE(fx->dialogs.takeTexts(), QStringList{"Please Enter A Cost Amount..."});
+        QCOMPARE(fx->count("Cost"), 0);
+        QCOMPARE(control<QLineEdit>(w, "Text1")->text(), typed);
+    } else {
+        QCOMPARE(fx->rows("SELECT amount FROM Cost"), (QList<QStringList>{{stored}}));
+    }
 }
 
 void tst_expense::detailsLineByLine()

@@ -1,6 +1,8 @@
+#include "data/money.h"
 #include "monthly/MoUpdate.h"
 #include "support/fixture_test.h"
 #include "support/gui.h"
+#include "support/regional_amounts.h"
 
 #include <QPushButton>
 #include <QScrollBar>
@@ -44,6 +46,8 @@ private slots:
     void threePhonesStoreThreeLinkedPairs();
     void monthAlreadyUpdated();
     void refusalsInOrder();
+    void costsUnderRegionalSettings_data() { testsupport::regionalAmountRows(); }
+    void costsUnderRegionalSettings();
     void movingThroughTheRows();
     void resavingRewritesOnlyItsOwnRows();
     void resaveAfterTheLedgerDeletedARow();
@@ -207,6 +211,25 @@ void tst_moupdate::refusalsInOrder()
     type(w, "Text4", "9");
     click(w, "Command1");
     QCOMPARE(fx->rows("SELECT offpeak FROM Usage"), (QList<QStringList>{{" "}}));
+}
+
+void tst_moupdate::costsUnderRegionalSettings()
+{
+    QFETCH(QLocale, settings);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    data::setRegionalSettings(settings);
+    threePhones();
+    MoUpdate *w = open(co, acc1);
+    save(w, "300", "100", "50", typed);
+    if (stored.isEmpty()) {
+        QCOMPARE(fx->dialogs.takeTexts(), QStringList{"Please enter monthly cost..."});
+        QCOMPARE(fx->count("Cost") + fx->count("Usage"), 0);
+        QCOMPARE(labelText(w, "Label7"), QString("Ann (123-4567)"));
+    } else {
+        QCOMPARE(fx->rows("SELECT phoneid, amount FROM Cost"), (QList<QStringList>{{ann, stored}}));
+        QCOMPARE(fx->count("Usage"), 1);
+    }
 }
 
 void tst_moupdate::movingThroughTheRows()

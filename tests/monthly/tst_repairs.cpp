@@ -1,11 +1,13 @@
 #include "app/frmMain.h"
 #include "data/database.h"
+#include "data/money.h"
 #include "data/secret_box.h"
 #include "data/settings.h"
 #include "monthly/Repairs.h"
 #include "support/dealer_peers.h"
 #include "support/fixture_test.h"
 #include "support/gui.h"
+#include "support/regional_amounts.h"
 
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -34,6 +36,8 @@ private slots:
     void fixStoresTheRepairRow();
     void fixCancelOrNoAmountStoresNothing_data();
     void fixCancelOrNoAmountStoresNothing();
+    void fixCostUnderRegionalSettings_data() { testsupport::regionalAmountRows(); }
+    void fixCostUnderRegionalSettings();
     void fixWithoutAFixTextStoresAnEmptyOne();
     void removeAnsweredNoThenYes();
     void detailsOfCurrentAndPastIssues();
@@ -61,6 +65,8 @@ private:
     void waitForLoad();
     void pick(const char *listName, int row);
     void typeIntoCombo(const char *comboName, const QString &text);
+    // Logs one current issue of a new user and fixes it: "New battery", then the cost answer.
+    void fixOneIssue(const std::optional<QString> &cost);
     QStringList lines(const char *listName) { return items(control<QListWidget>(log, listName)); }
     QString comboText(const char *name) { return control<QComboBox>(log, name)->currentText(); }
 
@@ -107,6 +113,17 @@ void tst_repairs::typeIntoCombo(const char *comboName, const QString &text)
     combo->lineEdit()->selectAll();
     QTest::keyClick(combo->lineEdit(), Qt::Key_Delete);
     QTest::keyClicks(combo->lineEdit(), text);
+}
+
+void tst_repairs::fixOneIssue(const std::optional<QString> &cost)
+{
+    const User u = addUser("Dave");
+    fx->addProblem(u.phone, u.co, "9", "2005", "Dropped");
+    open(u);
+    pick("List2", 0);
+    fx->dialogs.answerInput(QString("New battery"));
+    fx->dialogs.answerInput(cost);
+    click(log, "Command4");
 }
 
 void tst_repairs::opensForTheUserWithItsPickers()
@@ -332,18 +349,31 @@ void tst_repairs::fixCancelOrNoAmountStoresNothing()
 {
     QFETCH(std::optional<QString>, answer);
     QFETCH(QStringList, said);
-    const User u = addUser("Dave");
-    fx->addProblem(u.phone, u.co, "9", "2005", "Dropped");
-    open(u);
-    pick("List2", 0);
-    fx->dialogs.answerInput(QString("New battery"));
-    fx->dialogs.answerInput(answer);
-    click(log, "Command4");
+    fixOneIssue(answer);
     QCOMPARE(fx->dialogs.takeTexts().mid(2), said);
     QCOMPARE(fx->count("Cost"), 0);
     QCOMPARE(fx->rows("SELECT solved, fix, costid FROM Problem"), (QList<QStringList>{{"No", "NA", "NA"}}));
     QCOMPARE(lines("List2"), QStringList{"9/2005 - Dropped"});
     QCOMPARE(control<QListWidget>(log, "List2")->currentRow(), 0); // nothing reloaded
+}
+
+void tst_repairs::fixCostUnderRegionalSettings()
+{
+    QFETCH(QLocale, settings);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    data::setRegionalSettings(settings);
+    fixOneIssue(typed);
+    if (stored.isEmpty()) {
+        QCOMPARE(fx->dialogs.takeTexts().mid(2), QStringList{"Please Enter A Cost Amount..."});
+        QCOMPARE(fx->count("Cost"), 0);
+        QCOMPARE(fx->rows("SELECT solved FROM Problem"), (QList<QStringList>{{"No"}}));
+    } else {
+        fx->dialogs.take();
+        waitForLoad();
+        QCOMPARE(fx->rows("SELECT amount FROM Cost"), (QList<QStringList>{{stored}}));
+        QCOMPARE(fx->rows("SELECT solved FROM Problem"), (QList<QStringList>{{"Yes"}}));
+    }
 }
 
 void tst_repairs::fixWithoutAFixTextStoresAnEmptyOne()

@@ -399,10 +399,11 @@ void tst_add_new_user::numberBoxesKeepCharactersWhole()
     QCOMPARE(fx->rows("SELECT phonenumber FROM Phone"), (QList<QStringList>{{"12" + smile + "-555-0100"}}));
 }
 
-// Both modes open with the focus where the tab order starts, and Tab walks that order round.
+// Both modes open with the focus where the tab order starts, and Tab walks that order round. The
+// stored number the edit mode fills in is whole, and filling it in passes the focus on nowhere.
 void tst_add_new_user::opensWithTheFocusInTheAlias()
 {
-    const QString phone = fx->addPhone({co, acc, "Ann"});
+    const QString phone = fx->addPhone({co, acc, "Ann", "971-555-0100"});
     auto activate = [] {
         QApplication::setActiveWindow(ui::findWindow<AddNewUser>());
         QVERIFY(QTest::qWaitForWindowActive(ui::findWindow<AddNewUser>()));
@@ -421,6 +422,7 @@ void tst_add_new_user::opensWithTheFocusInTheAlias()
     QVERIFY(AddNewUser::openForEdit(acc, co, phone));
     activate();
     QCOMPARE(focused(), QString("Alias"));
+    QCOMPARE(entryBoxes(window()).mid(0, 4), (QStringList{"Ann", "971", "555", "0100"}));
     tabWalk(16); // on to the group picker, then "Edit User" again sets the window back
     QCOMPARE(focused(), QString("GroupID"));
     QVERIFY(AddNewUser::openForEdit(acc, co, phone));

@@ -13,12 +13,15 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QStyle>
 #include <QTest>
 #include <QTextLayout>
 #include <QTimer>
 
 #include <cmath>
+#include <functional>
 
 namespace testsupport {
 
@@ -73,6 +76,20 @@ inline void trigger(QWidget *window, const char *actionName)
     a->trigger();
 }
 
+// Types a text key by key; a character beyond ASCII comes as the key that carries its text.
+inline void typeKeys(QWidget *widget, const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].unicode() < 0x80) {
+            QTest::keyClick(widget, char(text[i].unicode()));
+            continue;
+        }
+        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, text.mid(i, length), Qt::NoModifier);
+        i += length - 1;
+    }
+}
+
 // Types into a box as the user would: replaces its text, key by key.
 inline void type(QWidget *window, const char *boxName, const QString &text)
 {
@@ -81,7 +98,7 @@ inline void type(QWidget *window, const char *boxName, const QString &text)
     box->setFocus();
     box->selectAll();
     QTest::keyClick(box, Qt::Key_Delete);
-    QTest::keyClicks(box, text);
+    typeKeys(box, text);
 }
 
 // Types into the edit field of an editable combo box, key by key, replacing its text.
@@ -259,6 +276,44 @@ inline bool clickRowShowing(QListWidget *list, const QString &text)
     const QListWidgetItem *item = list->findItems(text, Qt::MatchExactly).first();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
     return list->currentItem() == item;
+}
+
+// A menu title or entry as it shows, without the mark of its mnemonic.
+inline QString caption(const QAction *a)
+{
+    return QString(a->text()).remove(QLatin1Char('&'));
+}
+
+// What keeps a window's menus from the keyboard: a title or entry without a mnemonic, or two of
+// one menu on the same letter. Empty when every one opens by Alt and its letter.
+inline QStringList mnemonicFaults(QMainWindow *window)
+{
+    QStringList faults;
+    std::function<void(const QString &, const QList<QAction *> &)> walk =
+        [&](const QString &where, const QList<QAction *> &actions) {
+            QMap<QString, QString> letters;
+            for (QAction *a : actions) {
+                if (a->isSeparator()) continue;
+                const QString letter = QKeySequence::mnemonic(a->text()).toString();
+                if (letter.isEmpty())
+                    faults << where + caption(a) + ": no mnemonic";
+                else if (letters.contains(letter))
+                    faults << where + caption(a) + ": " + letter + " as " + letters[letter];
+                letters.insert(letter, caption(a));
+                if (a->menu()) walk(where + caption(a) + " > ", a->menu()->actions());
+            }
+        };
+    walk(window->objectName() + ": ", window->menuBar()->actions());
+    return faults;
+}
+
+// Activates a window, as a click on it would, so that its keys and shortcuts reach it.
+inline bool activate(QWidget *window)
+{
+    window->show();
+    window->raise();
+    QApplication::setActiveWindow(window);
+    return QTest::qWaitForWindowActive(window);
 }
 
 } // namespace testsupport

@@ -105,6 +105,7 @@ private slots:
     void everyBoxFitsTheScreen_data();
     void everyBoxFitsTheScreen();
     void answers();
+    void boxOpensOverTheWindowInUse();
 };
 
 void tst_dialogs::everyBoxFitsTheScreen_data()
@@ -182,6 +183,35 @@ void tst_dialogs::answers()
     QCOMPARE(reply, std::optional<QString>("Thank you"));
     whileOpen([&] { reply = ui::InputBox("Reply To: \rHello", "Reply"); }, "Cancel");
     QCOMPARE(reply, std::nullopt);
+}
+
+// A box opens centred over the window in use, not over the program's first window, stays on the
+// screen where that window runs off it, and is at least as wide as its caption.
+void tst_dialogs::boxOpensOverTheWindowInUse()
+{
+    QWidget main, report;
+    main.setGeometry(0, 0, 300, 200);
+    report.setGeometry(420, 330, 300, 200);
+    main.show();
+    report.show();
+    QApplication::setActiveWindow(&report);
+    QVERIFY(QTest::qWaitForWindowActive(&report));
+
+    const Seen over = whileOpen([] { ui::ShowMessage("Please select an issue..."); }, "OK");
+    QVERIFY2((over.frame.center() - report.frameGeometry().center()).manhattanLength() <= 2,
+             qPrintable(
+                 QString("box centred at %1,%2").arg(over.frame.center().x()).arg(over.frame.center().y())));
+
+    report.move(over.screen.right() - 100, over.screen.bottom() - 50);
+    const Seen edge =
+        whileOpen([] { ui::AskYesNo("Remove This Issue, Are You Sure?", "Remove Issue?"); }, "No");
+    QVERIFY(edge.screen.contains(edge.frame));
+
+    const QString caption = "Internet Connected? Internet Connected? Internet Connected?";
+    const Seen titled = whileOpen([&] { ui::ShowMessage("Sent.", caption); }, "OK");
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    QVERIFY(titled.frame.width() > QFontMetrics(bold).horizontalAdvance(caption));
 }
 
 QTEST_MAIN(tst_dialogs)

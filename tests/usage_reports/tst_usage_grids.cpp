@@ -445,7 +445,7 @@ void tst_usage_grids::groupGridBuildsBehindThePleaseWaitWindow()
 
     QStringList menus;
     for (QAction *a : grid->menuBar()->actions())
-        menus << a->text();
+        menus << caption(a);
     QCOMPARE(menus, (QStringList{"Close", "Print"}));
     trigger(grid, "Print");
     const auto docs = fx->printer.take();
