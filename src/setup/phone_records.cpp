@@ -1,6 +1,8 @@
 #include "setup/phone_records.h"
 
 #include "data/database.h"
+#include "store/features.h"
+#include "store/groups.h"
 
 #include <QRegularExpression>
 

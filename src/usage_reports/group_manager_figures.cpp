@@ -2,6 +2,7 @@
 
 #include "data/errors.h"
 #include "data/values.h"
+#include "store/groups.h"
 #include "store/phones.h"
 #include "store/usage.h"
 
