@@ -111,10 +111,12 @@ QString localOdbcText(const QString &dataSource)
     const QString setting = QStringLiteral("Local/DataSource");
     return odbcConnectionText(
         OdbcDriverKind::Sqlite,
-        {{QStringLiteral("DSN"), dataSource, setting},
-         {QStringLiteral("DRIVER"), driver, setting},
-         {QStringLiteral("Timeout"), QString::number(timeBounds().sqliteLockWait.count()), QString()},
-         {QStringLiteral("NoCreat"), QStringLiteral("1"), QString()}});
+        {{.keyword = QStringLiteral("DSN"), .value = dataSource, .setting = setting},
+         {.keyword = QStringLiteral("DRIVER"), .value = driver, .setting = setting},
+         {.keyword = QStringLiteral("Timeout"),
+          .value = QString::number(timeBounds().sqliteLockWait.count()),
+          .setting = QString()},
+         {.keyword = QStringLiteral("NoCreat"), .value = QStringLiteral("1"), .setting = QString()}});
 }
 
 OdbcDriverKind odbcDriverKind(const QString &driver)
@@ -174,22 +176,33 @@ QString dealerConnectionText()
         refuse(NotAPortText, QStringLiteral("Dealer/Port"));
 
     const TimeBounds bounds = timeBounds();
-    QList<OdbcAttribute> attributes{{QStringLiteral("DRIVER"), driver, QStringLiteral("Dealer/Driver")}};
+    QList<OdbcAttribute> attributes{
+        {.keyword = QStringLiteral("DRIVER"), .value = driver, .setting = QStringLiteral("Dealer/Driver")}};
     if (kind == OdbcDriverKind::FreeTds) {
         // FreeTDS waits this long for any answer after sign-in, then as long again for the answer
         // to its cancel; rows are read as they are fetched, after the statement's own bound ends.
-        attributes.append({QStringLiteral("Timeout"),
-                           QString::number(wholeSeconds(bounds.dealerStatement / 2)), QString()});
+        attributes.append({.keyword = QStringLiteral("Timeout"),
+                           .value = QString::number(wholeSeconds(bounds.dealerStatement / 2)),
+                           .setting = QString()});
     } else if (kind == OdbcDriverKind::Sqlite) {
-        attributes.append(
-            {QStringLiteral("Timeout"), QString::number(bounds.sqliteLockWait.count()), QString()});
+        attributes.append({.keyword = QStringLiteral("Timeout"),
+                           .value = QString::number(bounds.sqliteLockWait.count()),
+                           .setting = QString()});
     }
     attributes.append(
-        {{QStringLiteral("SERVER"), settings::dealerServer(), QStringLiteral("Dealer/Server")},
-         {QStringLiteral("PORT"), port, QStringLiteral("Dealer/Port")},
-         {QStringLiteral("DATABASE"), settings::dealerDatabase(), QStringLiteral("Dealer/Database")},
-         {QStringLiteral("UID"), settings::dealerLogin(), QStringLiteral("Dealer/Login")},
-         {QStringLiteral("PWD"), settings::dealerPassword(), QStringLiteral("Dealer/Password")}});
+        {{.keyword = QStringLiteral("SERVER"),
+          .value = settings::dealerServer(),
+          .setting = QStringLiteral("Dealer/Server")},
+         {.keyword = QStringLiteral("PORT"), .value = port, .setting = QStringLiteral("Dealer/Port")},
+         {.keyword = QStringLiteral("DATABASE"),
+          .value = settings::dealerDatabase(),
+          .setting = QStringLiteral("Dealer/Database")},
+         {.keyword = QStringLiteral("UID"),
+          .value = settings::dealerLogin(),
+          .setting = QStringLiteral("Dealer/Login")},
+         {.keyword = QStringLiteral("PWD"),
+          .value = settings::dealerPassword(),
+          .setting = QStringLiteral("Dealer/Password")}});
     return odbcConnectionText(kind, attributes);
 }
 

@@ -74,9 +74,14 @@ void addCosts(data::Connection &local, const Order &order)
 {
     const QDate today = data::clock::today();
     for (const CartLine &line : order.lines)
-        store::costs::add(local, {line.phoneId, order.coId, order.accId, QString::number(today.month()),
-                                  QString::number(today.year()), data::AmountText(line.price),
-                                  store::costs::types::Accessory, costDescription(line)});
+        store::costs::add(local, {.phoneid = line.phoneId,
+                                  .companyid = order.coId,
+                                  .accountid = order.accId,
+                                  .month = QString::number(today.month()),
+                                  .year = QString::number(today.year()),
+                                  .amount = data::AmountText(line.price),
+                                  .type = store::costs::types::Accessory,
+                                  .description = costDescription(line)});
 }
 
 } // namespace

@@ -218,12 +218,12 @@ RetrieveResult RetrieveMessages(const QString &companyId, const RetrieveSteps &s
     QList<store::messages::Row> copies;
     copies.reserve(rows.size());
     for (const store::dealer_database::UserMessage &row : std::as_const(rows))
-        copies.append({{},
-                       fieldText(row.header),
-                       fieldText(row.omsg),
-                       fieldText(row.odate),
-                       fieldText(row.rmsg),
-                       fieldText(row.rdate)});
+        copies.append({.messageid = {},
+                       .header = fieldText(row.header),
+                       .omsg = fieldText(row.omsg),
+                       .odate = fieldText(row.odate),
+                       .rmsg = fieldText(row.rmsg),
+                       .rdate = fieldText(row.rdate)});
     try {
         data::Transaction t(*local);
         store::messages::addAll(*local, copies, steps.copied);

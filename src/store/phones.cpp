@@ -1,5 +1,6 @@
 #include "store/phones.h"
 
+#include "data/column_reader.h"
 #include "data/database.h"
 #include "data/values.h"
 
@@ -40,7 +41,8 @@ GroupSlot::Stored GroupSlot::storedByPhoneStep() const
 std::optional<GroupSlot::Stored> GroupSlot::pickerItemsFor(const QString &groupid, const QString &subphoneid)
 {
     if (groupid == QLatin1String("0")) return std::nullopt;
-    return Stored{groupid, subphoneid == QLatin1String("-1") ? QStringLiteral("Ind") : subphoneid};
+    return Stored{.groupid = groupid,
+                  .subphoneid = subphoneid == QLatin1String("-1") ? QStringLiteral("Ind") : subphoneid};
 }
 
 QString GroupSlot::mark(const QString &groupid, const QString &subphoneid)
@@ -59,16 +61,27 @@ const char *const DetailColumns = "phoneid, companyid, accountid, alias, phonenu
 Details detailsOf(const QSqlQuery &q)
 {
     auto f = [&q](const char *column) { return data::text(q, QLatin1String(column)); };
-    return Details{f("companyid"), f("accountid"), f("alias"),   f("phonenumber"), f("esn"),
-                   f("model"),     f("planname"),  f("email"),   f("dcid"),        f("pkmins"),
-                   f("opkmins"),   f("m2mins"),    f("groupid"), f("subphoneid")};
+    return Details{.companyId = f("companyid"),
+                   .accountId = f("accountid"),
+                   .alias = f("alias"),
+                   .phonenumber = f("phonenumber"),
+                   .esn = f("esn"),
+                   .model = f("model"),
+                   .planname = f("planname"),
+                   .email = f("email"),
+                   .dcid = f("dcid"),
+                   .pkmins = f("pkmins"),
+                   .opkmins = f("opkmins"),
+                   .m2mins = f("m2mins"),
+                   .groupid = f("groupid"),
+                   .subphoneid = f("subphoneid")};
 }
 
 QList<Scoped> scopedRows(QSqlQuery &q)
 {
     QList<Scoped> out;
     while (q.next())
-        out << Scoped{data::text(q, "phoneid"), detailsOf(q)};
+        out << Scoped{.phoneId = data::text(q, "phoneid"), .row = detailsOf(q)};
     return out;
 }
 
@@ -179,11 +192,15 @@ QList<Listed> forCompany(data::Connection &c, const QString &companyId)
 {
     QList<Listed> out;
     if (companyId.isEmpty()) return out;
-    QSqlQuery q = c.exec(QStringLiteral("SELECT phoneid, alias, phonenumber FROM Phone WHERE companyid = ? "
-                                        "ORDER BY phoneid"),
+    const auto listedOf = [](data::ColumnReader &r) -> Listed {
+        return {.phoneid = r("phoneid"), .alias = r("alias"), .phonenumber = r("phonenumber")};
+    };
+    QSqlQuery q = c.exec(QStringLiteral("SELECT %1 FROM Phone WHERE companyid = ? ORDER BY phoneid")
+                             .arg(data::ColumnReader::columnsOf(listedOf)),
                          {companyId});
+    data::ColumnReader r(q);
     while (q.next())
-        out << Listed{data::text(q, 0), data::text(q, 1), data::text(q, 2)};
+        out << r.row(listedOf);
     return out;
 }
 
@@ -198,10 +215,12 @@ QList<UserListed> forAccount(data::Connection &c, const QString &accountId, Orde
                {accountId});
     QList<UserListed> out;
     while (q.next())
-        out << UserListed{
-            data::text(q, QStringLiteral("phoneid")),     data::text(q, QStringLiteral("alias")),
-            data::text(q, QStringLiteral("phonenumber")), data::text(q, QStringLiteral("dcid")),
-            data::text(q, QStringLiteral("groupid")),     data::text(q, QStringLiteral("subphoneid"))};
+        out << UserListed{.phoneId = data::text(q, QStringLiteral("phoneid")),
+                          .alias = data::text(q, QStringLiteral("alias")),
+                          .phonenumber = data::text(q, QStringLiteral("phonenumber")),
+                          .dcid = data::text(q, QStringLiteral("dcid")),
+                          .groupid = data::text(q, QStringLiteral("groupid")),
+                          .subphoneid = data::text(q, QStringLiteral("subphoneid"))};
     return out;
 }
 
@@ -247,13 +266,17 @@ QList<Planned> plannedInScope(data::Connection &c, ScopeKind kind, const QString
     QString where;
     QVariantList binds;
     scopeCondition(kind, id, where, binds);
-    QSqlQuery q = c.exec(QStringLiteral("SELECT phoneid, alias, pkmins, groupid FROM Phone") + where +
-                             QStringLiteral(" ORDER BY phoneid"),
-                         binds);
+    const auto plannedOf = [](data::ColumnReader &r) -> Planned {
+        return {.phoneId = r("phoneid"), .alias = r("alias"), .pkmins = r("pkmins"), .groupid = r("groupid")};
+    };
+    QSqlQuery q =
+        c.exec(QStringLiteral("SELECT %1 FROM Phone").arg(data::ColumnReader::columnsOf(plannedOf)) + where +
+                   QStringLiteral(" ORDER BY phoneid"),
+               binds);
     QList<Planned> out;
+    data::ColumnReader r(q);
     while (q.next())
-        out << Planned{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
-                       q.value(3).toString()};
+        out << r.row(plannedOf);
     return out;
 }
 
