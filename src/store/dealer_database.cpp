@@ -177,7 +177,12 @@ QList<UserMessage> userMessagesFor(data::Connection &dealer, const QString &comp
                               {companyId});
     QList<UserMessage> out;
     while (q.next())
-        out << UserMessage{q.value(0), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5)};
+        out << UserMessage{.companyId = q.value(0),
+                           .header = q.value(1),
+                           .omsg = q.value(2),
+                           .odate = q.value(3),
+                           .rmsg = q.value(4),
+                           .rdate = q.value(5)};
     return out;
 }
 
