@@ -67,9 +67,10 @@ LedgerLine ledgerLineOf(data::ColumnReader &r)
 
 QList<LedgerLine> forPhone(data::Connection &c, const QString &phoneId)
 {
+    static const QString columns = data::ColumnReader::columnsOf(ledgerLineOf);
     QSqlQuery q =
         c.exec(QStringLiteral("SELECT %1 FROM Cost WHERE phoneid = ? ORDER BY year DESC, month DESC, costid")
-                   .arg(data::ColumnReader::columnsOf(ledgerLineOf)),
+                   .arg(columns),
                {phoneId});
     QList<LedgerLine> lines;
     data::ColumnReader r(q);

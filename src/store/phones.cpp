@@ -195,9 +195,10 @@ QList<Listed> forCompany(data::Connection &c, const QString &companyId)
     const auto listedOf = [](data::ColumnReader &r) -> Listed {
         return {.phoneid = r("phoneid"), .alias = r("alias"), .phonenumber = r("phonenumber")};
     };
-    QSqlQuery q = c.exec(QStringLiteral("SELECT %1 FROM Phone WHERE companyid = ? ORDER BY phoneid")
-                             .arg(data::ColumnReader::columnsOf(listedOf)),
-                         {companyId});
+    static const QString columns = data::ColumnReader::columnsOf(listedOf);
+    QSqlQuery q =
+        c.exec(QStringLiteral("SELECT %1 FROM Phone WHERE companyid = ? ORDER BY phoneid").arg(columns),
+               {companyId});
     data::ColumnReader r(q);
     while (q.next())
         out << r.row(listedOf);
@@ -269,10 +270,10 @@ QList<Planned> plannedInScope(data::Connection &c, ScopeKind kind, const QString
     const auto plannedOf = [](data::ColumnReader &r) -> Planned {
         return {.phoneId = r("phoneid"), .alias = r("alias"), .pkmins = r("pkmins"), .groupid = r("groupid")};
     };
-    QSqlQuery q =
-        c.exec(QStringLiteral("SELECT %1 FROM Phone").arg(data::ColumnReader::columnsOf(plannedOf)) + where +
-                   QStringLiteral(" ORDER BY phoneid"),
-               binds);
+    static const QString columns = data::ColumnReader::columnsOf(plannedOf);
+    QSqlQuery q = c.exec(QStringLiteral("SELECT %1 FROM Phone").arg(columns) + where +
+                             QStringLiteral(" ORDER BY phoneid"),
+                         binds);
     QList<Planned> out;
     data::ColumnReader r(q);
     while (q.next())
