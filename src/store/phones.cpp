@@ -29,12 +29,12 @@ GroupSlot GroupSlot::fromPickers(int groupPosition, int subPhonePosition)
 
 GroupSlot::Stored GroupSlot::stored() const
 {
-    return {QString::number(m_group), QString::number(m_subPhone)};
+    return {.groupid = QString::number(m_group), .subphoneid = QString::number(m_subPhone)};
 }
 
 GroupSlot::Stored GroupSlot::storedByPhoneStep() const
 {
-    if (!grouped()) return {QStringLiteral("0"), QStringLiteral("0")};
+    if (!grouped()) return {.groupid = QStringLiteral("0"), .subphoneid = QStringLiteral("0")};
     return stored();
 }
 
