@@ -8,6 +8,7 @@
 
 #include "data/database.h"
 #include "data/values.h"
+#include "store/groups.h"
 #include "store/phones.h"
 #include "ui_common/please_wait.h"
 #include "ui_common/window_registry.h"

@@ -32,13 +32,14 @@ QList<UserRow> userRows(const QList<store::phones::UserListed> &phones, const Pe
     out.reserve(phones.size());
     for (const store::phones::UserListed &p : phones) {
         const PeakSum s = peaks.value(p.phoneId);
-        out << UserRow{p.phoneId,
-                       p.alias,
-                       p.phonenumber,
-                       p.dcid,
-                       store::GroupSlot::mark(p.groupid, p.subphoneid),
-                       withOpenProblem.contains(p.phoneId) ? QStringLiteral("X") : QStringLiteral(" "),
-                       averagePeakText(s.peak, s.months)};
+        out << UserRow{.phoneId = p.phoneId,
+                       .alias = p.alias,
+                       .phonenumber = p.phonenumber,
+                       .dcid = p.dcid,
+                       .group = store::GroupSlot::mark(p.groupid, p.subphoneid),
+                       .repair =
+                           withOpenProblem.contains(p.phoneId) ? QStringLiteral("X") : QStringLiteral(" "),
+                       .avgPeak = averagePeakText(s.peak, s.months)};
     }
     return out;
 }

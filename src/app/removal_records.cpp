@@ -4,6 +4,7 @@
 #include "store/accounts.h"
 #include "store/companies.h"
 #include "store/costs.h"
+#include "store/features.h"
 #include "store/phones.h"
 #include "store/problems.h"
 #include "store/usage.h"

@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include "data/call_bound.h"
+#include "data/connection_text.h"
 #include "data/errors.h"
 
 #include <chrono>
@@ -185,34 +186,6 @@ TimeBounds timeBounds();
 // Tests shorten the bounds; the program keeps the constants above.
 void setTimeBounds(const TimeBounds &bounds);
 
-// The ODBC drivers whose reading of a connection text is known. Any other driver is given only
-// values that every driver reads alike.
-enum class OdbcDriverKind {
-    FreeTds,
-    PostgreSql,     // PostgreSQL's Unicode driver
-    PostgreSqlAnsi, // its driver of 8-bit texts
-    Sqlite,         // the SQLite 3 driver, of 8-bit texts
-    Other,
-};
-// The kind of driver that an ODBC driver name (or a driver library's path) loads.
-OdbcDriverKind odbcDriverKind(const QString &driver);
-
-// One attribute of an ODBC connection text, with the setting its value comes from.
-struct OdbcAttribute
-{
-    QString keyword;
-    QString value;
-    QString setting; // named when the value is refused
-};
-// The connection text that carries every value exactly as set to the kind of driver given. A value
-// that the driver manager or the driver would read otherwise, or as further attributes, is refused
-// with a SettingError naming its setting.
-QString odbcConnectionText(OdbcDriverKind kind, const QList<OdbcAttribute> &attributes);
-// The dealer connection text as the settings make it, with the driver's own time bounds.
-QString dealerConnectionText();
-// Whether the failed open of a dealer connection through the driver of the kind given had an
-// answer from the server: its refusal of the sign-in, told apart from a server never reached.
-bool signInRefused(OdbcDriverKind kind, const QString &nativeCode, const QString &driverText);
 // Whether a text reaches the dealer whole: the dealer's driver ends a text at a NUL character.
 bool dealerCarriesWhole(const QString &text);
 

@@ -81,6 +81,11 @@ QString NumberText(double value)
     return QString::fromStdString(out);
 }
 
+QString DollarText(double value)
+{
+    return QLatin1Char('$') + NumberText(value);
+}
+
 QString stripstring(const QString &tostrip)
 {
     QString out = tostrip;

@@ -18,6 +18,8 @@ double NearestEven(double value, int decimals);
 // At most 15 significant digits, no trailing zeros, no digit grouping; exponent form only where
 // 15 digits cannot hold the number.
 QString NumberText(double value);
+// Money as the reports show a figure: "$" and its NumberText ("$13.5", "$1250").
+QString DollarText(double value);
 
 // The text with every apostrophe removed.
 QString stripstring(const QString &tostrip);

@@ -144,9 +144,13 @@ void FrmAccessories::Command1_Click()
         return;
     }
     const store::accessories::Row &accessory = m_catalogue.at(item - 1);
-    const dealer_link::CartLine line{
-        ui->Text1->text(),  ui->Combo1->currentText(),    accessory.name, accessory.type, m_linePrice,
-        ui->Label9->text(), m_users.at(user - 1).phoneId};
+    const dealer_link::CartLine line{.quantity = ui->Text1->text(),
+                                     .alias = ui->Combo1->currentText(),
+                                     .name = accessory.name,
+                                     .type = accessory.type,
+                                     .price = m_linePrice,
+                                     .priceText = ui->Label9->text(),
+                                     .phoneId = m_users.at(user - 1).phoneId};
     m_lines << line;
     ui->List6->addItem(QString::number(m_lines.size()));
     ui->List5->addItem(line.quantity);
@@ -197,8 +201,10 @@ void FrmAccessories::Command4_Click()
                       QStringLiteral("Internet Connected?")))
         return;
     using dealer_link::OrderOutcome;
-    const dealer_link::OrderResult r =
-        ui::whileBusy([&] { return dealer_link::PlaceOrder({m_coId, m_accId, *m_dealerId, m_lines}); });
+    const dealer_link::OrderResult r = ui::whileBusy([&] {
+        return dealer_link::PlaceOrder(
+            {.coId = m_coId, .accId = m_accId, .dealerId = *m_dealerId, .lines = m_lines});
+    });
     switch (r.outcome) {
     case OrderOutcome::Placed:
         ui::ShowMessage(QStringLiteral("Order Has Been Placed, Thank You..."));

@@ -195,7 +195,7 @@ void FrmMessages::Command5_Click()
             const auto company = currentCompany();
             if (!company) return std::nullopt;
             busy.emplace();
-            return dealer_link::ReplyAnswer{*answer, *company};
+            return dealer_link::ReplyAnswer{.text = *answer, .companyId = *company};
         });
     busy.reset();
     if (r.outcome == dealer_link::SendOutcome::NotAnswered) return;

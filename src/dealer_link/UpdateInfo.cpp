@@ -181,9 +181,16 @@ void UpdateInfo::Command2_Click()
         ui::ShowMessage(QStringLiteral("Company Name Cannot Be Empty"));
         return;
     }
-    const store::companies::Details shown = dealer_link::companyWithDefaults(
-        {ui->Company->text(), ui->addy1->text(), ui->addy2->text(), ui->PhoneNum->text(), ui->contact->text(),
-         ui->city->text(), ui->state->currentText(), ui->zip->text(), ui->email->text()});
+    const store::companies::Details shown =
+        dealer_link::companyWithDefaults({.companyname = ui->Company->text(),
+                                          .addressline1 = ui->addy1->text(),
+                                          .addressline2 = ui->addy2->text(),
+                                          .phonenumber = ui->PhoneNum->text(),
+                                          .contactname = ui->contact->text(),
+                                          .city = ui->city->text(),
+                                          .state = ui->state->currentText(),
+                                          .zip = ui->zip->text(),
+                                          .email = ui->email->text()});
     ui->addy1->setText(shown.addressline1);
     ui->addy2->setText(shown.addressline2);
     ui->state->setEditText(shown.state);
@@ -231,8 +238,10 @@ void UpdateInfo::Command5_Click()
         return;
     }
     const store::accounts::Details shown =
-        dealer_link::accountWithDefaults({ui->Account->text(), ui->Password->text(),
-                                          ui->Provider->currentText(), ui->BillCycle->currentText()});
+        dealer_link::accountWithDefaults({.account = ui->Account->text(),
+                                          .password = ui->Password->text(),
+                                          .service = ui->Provider->currentText(),
+                                          .billcycle = ui->BillCycle->currentText()});
     ui->Provider->setEditText(shown.service);
     ui->BillCycle->setEditText(shown.billcycle);
     ui->Account->setText(shown.account);

@@ -87,19 +87,6 @@ QList<store::costs::Row> costRows(const Order &order)
     return rows;
 }
 
-// Whether all (true) or none (false) of the order's Cost rows are stored under their keys.
-bool costsStored(data::Connection &c, const QStringList &keys, const QList<store::costs::Row> &rows)
-{
-    QList<QStringList> values;
-    for (const store::costs::Row &r : rows)
-        values << QStringList{r.phoneid, r.companyid, r.accountid, r.month, r.year, r.amount, r.type, r.description};
-    return data::AllStoredAsGiven(c, QStringLiteral("Cost"), QStringLiteral("costid"),
-                                  {QStringLiteral("phoneid"), QStringLiteral("companyid"), QStringLiteral("accountid"),
-                                   QStringLiteral("month"), QStringLiteral("year"), QStringLiteral("amount"),
-                                   QStringLiteral("type"), QStringLiteral("description")},
-                                  keys, values);
-}
-
 // Takes an order's stored costs back, on a new connection; true once they are known to be gone.
 bool takeBackCosts(const QStringList &keys, const QList<store::costs::Row> &rows)
 {
@@ -108,7 +95,7 @@ bool takeBackCosts(const QStringList &keys, const QList<store::costs::Row> &rows
         data::Transaction t(local);
         for (const QString &key : keys)
             store::costs::remove(local, key);
-        return t.commitFindingOut([&](data::Connection &fresh) { return !costsStored(fresh, keys, rows); }) ==
+        return t.commitFindingOut([&](data::Connection &fresh) { return !store::costs::allStored(fresh, keys, rows); }) ==
                data::CommitOutcome::Committed;
     } catch (const data::Error &e) {
         data::logFailure(e, "accessory order, taking its costs back");
@@ -167,7 +154,7 @@ OrderResult PlaceOrder(const Order &order)
             store::dealer_database::send(*dealer.dealer, item);
         });
         if (!r.dealer.ok()) return r; // both rolled back
-        stored = t.commitFindingOut([&](data::Connection &fresh) { return costsStored(fresh, keys, costs); });
+        stored = t.commitFindingOut([&](data::Connection &fresh) { return store::costs::allStored(fresh, keys, costs); });
     } catch (const data::Error &e) {
         data::logFailure(e, "accessory order, working database");
     }

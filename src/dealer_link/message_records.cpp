@@ -205,38 +205,19 @@ bool allStillAtTheDealer(const QString &companyId, const QList<store::dealer_dat
     return true;
 }
 
-QStringList messageColumns()
-{
-    return {QStringLiteral("header"), QStringLiteral("OMsg"), QStringLiteral("ODate"), QStringLiteral("RMsg"),
-            QStringLiteral("RDate")};
-}
-
-// The copies' keys and values, for reading back what a transaction stored.
-void keysAndValues(const QList<store::messages::Row> &copies, QStringList &keys, QList<QStringList> &values)
-{
-    for (const store::messages::Row &m : copies) {
-        keys << m.messageid;
-        values << QStringList{m.header, m.omsg, m.odate, m.rmsg, m.rdate};
-    }
-}
-
 // Takes copies back from the local table, in one transaction on a new connection (the one that
 // stored them may have broken at its commit); true once they are known to be gone.
 bool takeBack(const QList<store::messages::Row> &copies)
 {
     if (copies.isEmpty()) return true;
-    QStringList keys;
-    QList<QStringList> values;
-    keysAndValues(copies, keys, values);
     try {
         data::Connection local = data::Connection::local();
         data::Transaction t(local);
         for (const store::messages::Row &copy : copies)
             store::messages::remove(local, copy.messageid);
         return t.commitFindingOut([&](data::Connection &fresh) {
-                   return !data::AllStoredAsGiven(fresh, QStringLiteral("Message"), QStringLiteral("messageid"),
-                                                  messageColumns(), keys, values);
-               }) == data::CommitOutcome::Committed;
+            return !store::messages::allStored(fresh, copies);
+        }) == data::CommitOutcome::Committed;
     } catch (const data::Error &e) {
         data::logFailure(e, "retrieving messages, taking copies back");
     }
@@ -297,13 +278,8 @@ RetrieveResult RetrieveMessages(const QString &companyId, const RetrieveSteps &s
     try {
         data::Transaction t(*local);
         store::messages::addAll(*local, copies, steps.copied);
-        QStringList keys;
-        QList<QStringList> values;
-        keysAndValues(copies, keys, values);
-        stored = t.commitFindingOut([&](data::Connection &fresh) {
-            return data::AllStoredAsGiven(fresh, QStringLiteral("Message"), QStringLiteral("messageid"),
-                                          messageColumns(), keys, values);
-        });
+        stored = t.commitFindingOut(
+            [&](data::Connection &fresh) { return store::messages::allStored(fresh, copies); });
     } catch (const data::Error &e) {
         data::logFailure(e, "retrieving messages, working database");
     }
@@ -323,9 +299,9 @@ RetrieveResult RetrieveMessages(const QString &companyId, const RetrieveSteps &s
     bool kept = r.dealer.ok();
     if (!kept && committing && r.dealer.failure == data::DealerFailure::OutcomeUnknown) {
         // The commit's answer never came: the rows read still there mean it was not carried out.
-        const data::DealerOutcome found = data::onDealer("retrieving messages, finding out at the dealer", [&] {
-            kept = !allStillAtTheDealer(companyId, rows);
-        });
+        const data::DealerOutcome found =
+            data::onDealer("retrieving messages, finding out at the dealer",
+                           [&] { kept = !allStillAtTheDealer(companyId, rows); });
         if (!found.ok()) {
             kept = true; // nothing lost; the dealer may send them again
             r.mayComeAgain = true;

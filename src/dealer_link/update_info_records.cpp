@@ -31,9 +31,15 @@ store::companies::Details companyWithDefaults(store::companies::Details co)
 store::companies::Details dealerCopy(const store::companies::Details &co)
 {
     using data::stripstring;
-    return {stripstring(co.companyname), stripstring(co.addressline1), stripstring(co.addressline2),
-            stripstring(co.phonenumber), stripstring(co.contactname),  stripstring(co.city),
-            stripstring(co.state),       stripstring(co.zip),          stripstring(co.email)};
+    return {.companyname = stripstring(co.companyname),
+            .addressline1 = stripstring(co.addressline1),
+            .addressline2 = stripstring(co.addressline2),
+            .phonenumber = stripstring(co.phonenumber),
+            .contactname = stripstring(co.contactname),
+            .city = stripstring(co.city),
+            .state = stripstring(co.state),
+            .zip = stripstring(co.zip),
+            .email = stripstring(co.email)};
 }
 
 store::accounts::Details accountWithDefaults(store::accounts::Details a)
@@ -46,7 +52,10 @@ store::accounts::Details accountWithDefaults(store::accounts::Details a)
 store::accounts::Details accountAsStored(const store::accounts::Details &a)
 {
     using data::stripstring;
-    return {stripstring(a.account), a.password, stripstring(a.service), stripstring(a.billcycle)};
+    return {.account = stripstring(a.account),
+            .password = a.password,
+            .service = stripstring(a.service),
+            .billcycle = stripstring(a.billcycle)};
 }
 
 CompanySave saveCompany(const QString &companyId, const store::companies::Details &company)

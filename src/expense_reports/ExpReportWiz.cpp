@@ -48,7 +48,7 @@ void ExpReportWiz::Combo1_Click()
 void ExpReportWiz::Command1_Click()
 {
     store::ReportSelection s;
-    s.scope = {store::ScopeKind::User, ui->Label6->text(), ui->Label5->text()};
+    s.scope = {.kind = store::ScopeKind::User, .id = ui->Label6->text(), .title = ui->Label5->text()};
     expense::wizard::read(listsOf(*ui), s);
     expense::wizard::openReport(
         s, [](const store::ReportSelection &sel) { UsrExpnsChrt::openFor(sel); },

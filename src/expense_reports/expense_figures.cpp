@@ -44,12 +44,26 @@ struct TypeName
 const QList<TypeName> &fiveTypes()
 {
     static const QList<TypeName> all = {
-        {types::Accessory, QStringLiteral("Accessory"), QStringLiteral("Access."),
-         QStringLiteral("Accessory")},
-        {types::Phone, QStringLiteral("Phone"), QStringLiteral("Phone"), QStringLiteral("Phone")},
-        {types::Repair, QStringLiteral("Repair"), QStringLiteral("Repair"), QStringLiteral("Repair")},
-        {types::Service, QStringLiteral("Monthly Service"), QStringLiteral("Service"), QStringLiteral("MRC")},
-        {types::Other, QStringLiteral("Other"), QStringLiteral("Other"), QStringLiteral("Other")},
+        {.stored = types::Accessory,
+         .typeRow = QStringLiteral("Accessory"),
+         .monthHead = QStringLiteral("Access."),
+         .chartName = QStringLiteral("Accessory")},
+        {.stored = types::Phone,
+         .typeRow = QStringLiteral("Phone"),
+         .monthHead = QStringLiteral("Phone"),
+         .chartName = QStringLiteral("Phone")},
+        {.stored = types::Repair,
+         .typeRow = QStringLiteral("Repair"),
+         .monthHead = QStringLiteral("Repair"),
+         .chartName = QStringLiteral("Repair")},
+        {.stored = types::Service,
+         .typeRow = QStringLiteral("Monthly Service"),
+         .monthHead = QStringLiteral("Service"),
+         .chartName = QStringLiteral("MRC")},
+        {.stored = types::Other,
+         .typeRow = QStringLiteral("Other"),
+         .monthHead = QStringLiteral("Other"),
+         .chartName = QStringLiteral("Other")},
     };
     return all;
 }
@@ -107,12 +121,12 @@ DataReport blankLayout(const QString &title, bool byType)
 
 bool coversWholeYear(const ReportSelection &s)
 {
-    return s.period.kind == PeriodKind::Month && s.period.month == QLatin1String("0");
+    return s.period.kind == PeriodKind::Month && store::isWholeYear(s.period.month);
 }
 
 QString money(double figure)
 {
-    return QLatin1Char('$') + data::NumberText(figure == 0 ? 0.0 : figure);
+    return data::DollarText(figure == 0 ? 0.0 : figure);
 }
 
 QString percentage(double part, double total)
@@ -126,7 +140,7 @@ QString percentage(double part, double total)
 
 QString shareChartMonth(const ReportSelection &s)
 {
-    return s.period.kind == PeriodKind::Month ? s.period.month : QStringLiteral("0");
+    return s.period.kind == PeriodKind::Month ? s.period.month : store::WholeYearMonth;
 }
 
 QString shareChartScopeTitle(const ReportSelection &s)
@@ -137,14 +151,14 @@ QString shareChartScopeTitle(const ReportSelection &s)
 QString shareChartTitle(const QString &mnth, const QString &yr, const QString &title)
 {
     const QString tail = QStringLiteral(" Expense Report For ") + title;
-    if (mnth != QLatin1String("0")) return mnth + QLatin1Char('/') + yr + tail;
+    if (!store::isWholeYear(mnth)) return mnth + QLatin1Char('/') + yr + tail;
     return yr + tail;
 }
 
 ShareChart shareChart(const QList<SharePhone> &phones, const QList<Charge> &charges, const QString &mnth,
                       const QString &yr, const QString &title)
 {
-    const bool wholeYear = mnth == QLatin1String("0");
+    const bool wholeYear = store::isWholeYear(mnth);
     const double year = data::LeadingNumber(yr);
     const double month = data::LeadingNumber(mnth);
     // A plain year's own text reads as the year: most rows pass without being read as a number.
@@ -170,7 +184,7 @@ ShareChart shareChart(const QList<SharePhone> &phones, const QList<Charge> &char
     double grand = 0; // held as its text after each addition
     for (int i = 0; i < phones.size(); ++i) {
         const QString text = data::NumberText(totals.at(i));
-        chart.columns << ShareColumn{phones.at(i).alias, text, QString()};
+        chart.columns << ShareColumn{.alias = phones.at(i).alias, .total = text, .label = QString()};
         grand = data::LeadingNumber(data::NumberText(grand + data::LeadingNumber(text)));
     }
     for (ShareColumn &column : chart.columns) {
@@ -187,9 +201,9 @@ ShareChart loadShareChart(data::Connection &c, const ReportSelection &s)
     const QString &year = s.period.year;
     QList<SharePhone> phones;
     for (const store::phones::Planned &p : store::phones::plannedInScope(c, s.scope.kind, s.scope.id))
-        phones << SharePhone{p.phoneId, p.alias};
-    const QList<Charge> charges = store::costs::ofScopeMaybeInYear(c, s.scope.kind, s.scope.id,
-                                                                   data::LeadingNumber(year), mnth != QLatin1String("0"));
+        phones << SharePhone{.phoneId = p.phoneId, .alias = p.alias};
+    const QList<Charge> charges = store::costs::ofScopeMaybeInYear(
+        c, s.scope.kind, s.scope.id, data::LeadingNumber(year), !store::isWholeYear(mnth));
     return shareChart(phones, charges, mnth, year, title);
 }
 
@@ -211,7 +225,8 @@ UserChart userChart(const QList<Charge> &charges, const ReportSelection &s)
                     hasAmount(c))
                     sum = addAmount(sum, c.amount);
             const QString text = data::NumberText(sum);
-            chart.columns << ChartColumn{text, t.chartName + QStringLiteral("($") + text + QLatin1Char(')')};
+            chart.columns << ChartColumn{
+                .value = text, .label = t.chartName + QStringLiteral("($") + text + QLatin1Char(')')};
         }
         return chart;
     }
@@ -221,9 +236,10 @@ UserChart userChart(const QList<Charge> &charges, const ReportSelection &s)
         for (const Charge &c : charges)
             if (c.year == year && monthNumber(c.month) == m && typeIndex(c.type) >= 0 && hasAmount(c))
                 sum = addAmount(sum, c.amount);
-        chart.columns << ChartColumn{data::NumberText(sum),
-                                     data::ExpenseChartMonthLabels().at(m - 1) + QStringLiteral("($") +
-                                         data::NumberText(data::NearestEven(sum, 2)) + QLatin1Char(')')};
+        chart.columns << ChartColumn{.value = data::NumberText(sum),
+                                     .label = data::ExpenseChartMonthLabels().at(m - 1) +
+                                              QStringLiteral("($") +
+                                              data::NumberText(data::NearestEven(sum, 2)) + QLatin1Char(')')};
     }
     return chart;
 }

@@ -140,10 +140,13 @@ void Expense::Command1_Click()
         return;
     }
     try {
-        monthly::addLedgerCharge({m_phoneId, m_accountId, ui->Combo2->currentText(),
-                                  ui->Combo3->currentText(),
-                                  ui->Check1->isChecked() ? data::CreditText(*amount) : *amount,
-                                  ui->Combo1->currentText(), ui->Text2->text()});
+        monthly::addLedgerCharge({.phoneid = m_phoneId,
+                                  .accountid = m_accountId,
+                                  .month = ui->Combo2->currentText(),
+                                  .year = ui->Combo3->currentText(),
+                                  .amount = ui->Check1->isChecked() ? data::CreditText(*amount) : *amount,
+                                  .type = ui->Combo1->currentText(),
+                                  .description = ui->Text2->text()});
     } catch (const data::Error &e) {
         ui::ShowFailure(e, QStringLiteral("The Expense Could Not Be Saved..."));
         return;

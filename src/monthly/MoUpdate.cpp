@@ -118,7 +118,8 @@ void MoUpdate::showRow(int row)
 void MoUpdate::clearEntries()
 {
     for (int row = 0; row < rowCount(); ++row) {
-        m_rows[row] = Row{m_rows.at(row).phoneid, {}, {}, {}, {}, {}};
+        m_rows[row] = Row{
+            .phoneid = m_rows.at(row).phoneid, .peak = {}, .offpeak = {}, .m2m = {}, .cost = {}, .kept = {}};
         showRow(row);
     }
 }
@@ -161,7 +162,7 @@ void MoUpdate::Timer1_Timer()
     rowTexts.reserve(phones.size());
     keys.reserve(phones.size());
     for (const store::phones::Listed &p : phones) {
-        m_rows << Row{p.phoneid, {}, {}, {}, {}, {}};
+        m_rows << Row{.phoneid = p.phoneid, .peak = {}, .offpeak = {}, .m2m = {}, .cost = {}, .kept = {}};
         rowTexts << monthly::monthRowText(p.alias, p.phonenumber);
         keys << p.phoneid;
     }
@@ -227,8 +228,12 @@ void MoUpdate::monthPicked()
 
 void MoUpdate::Command1_Click()
 {
-    const monthly::TypedMonth typed{ui->Text1->text(), ui->Combo1->currentText(), ui->Combo2->currentText(),
-                                    ui->Text2->text(), ui->Text3->text(),         ui->Text4->text()};
+    const monthly::TypedMonth typed{.peak = ui->Text1->text(),
+                                    .month = ui->Combo1->currentText(),
+                                    .year = ui->Combo2->currentText(),
+                                    .offpeak = ui->Text2->text(),
+                                    .m2m = ui->Text3->text(),
+                                    .cost = ui->Text4->text()};
     const monthly::MonthCheck check = monthly::checkMonth(typed);
     if (!check.refusal.isEmpty()) {
         ui::ShowMessage(check.refusal);

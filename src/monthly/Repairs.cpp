@@ -214,9 +214,12 @@ void Repairs::Command3_Click()
     // Typing into the combo leaves no item chosen, even after "Other..." was picked.
     const bool other = ui->Combo1->currentIndex() == OtherIssue &&
                        ui->Combo1->currentText() == ui->Combo1->itemText(OtherIssue);
-    const store::problems::NewProblem p{m_context.PhoneID, m_context.CoID, ui->Combo2->currentText(),
-                                        ui->Combo3->currentText(),
-                                        other ? ui->Text1->toPlainText() : ui->Combo1->currentText()};
+    const store::problems::NewProblem p{.phoneId = m_context.PhoneID,
+                                        .companyId = m_context.CoID,
+                                        .month = ui->Combo2->currentText(),
+                                        .year = ui->Combo3->currentText(),
+                                        .description =
+                                            other ? ui->Text1->toPlainText() : ui->Combo1->currentText()};
     if (!storeAndReload([&] { return monthly::AddProblem(p); })) return;
     ui->Text1->clear();
     ui->Combo1->setCurrentIndex(0);
@@ -243,8 +246,12 @@ void Repairs::Command4_Click()
         ui::ShowMessage(QStringLiteral("Please Enter A Cost Amount..."));
         return;
     }
-    const monthly::ProblemFix f{
-        keyAt(m_current, position), m_context.PhoneID, m_context.CoID, m_context.AccID, fix, *amount};
+    const monthly::ProblemFix f{.repairId = keyAt(m_current, position),
+                                .phoneId = m_context.PhoneID,
+                                .companyId = m_context.CoID,
+                                .accountId = m_context.AccID,
+                                .fixText = fix,
+                                .amount = *amount};
     storeAndReload([&] { return monthly::FixProblem(f); });
 }
 
@@ -284,9 +291,11 @@ void Repairs::Command6_Click()
     // The company current in the main window at the moment of sending; with the main window
     // closed (or only kept hidden), the company the log was opened for.
     const std::optional<ui::MainContext> live = ui::mainWindowShown() ? ui::liveMainContext() : std::nullopt;
-    const monthly::ProblemReportRequest request{keyAt(m_current, position), m_context.PhoneID,
-                                                m_context.AccID, m_context.Alias,
-                                                live ? live->CoID : m_context.CoID};
+    const monthly::ProblemReportRequest request{.repairId = keyAt(m_current, position),
+                                                .phoneId = m_context.PhoneID,
+                                                .accountId = m_context.AccID,
+                                                .alias = m_context.Alias,
+                                                .companyId = live ? live->CoID : m_context.CoID};
     const monthly::ReportResult r = ui::whileBusy([&] { return monthly::SendProblemReport(request); });
     ui::ShowMessage(r.outcome == monthly::ReportOutcome::Reported ? QStringLiteral("Problem Reported!")
                                                                  : reportFailureText(r));

@@ -10,8 +10,14 @@ QString addLedgerCharge(const LedgerCharge &l)
 {
     data::Connection c = data::Connection::local();
     const QString companyId = store::phones::companyIdAsWritten(c, l.phoneid);
-    return store::costs::add(
-        c, {l.phoneid, companyId, l.accountid, l.month, l.year, l.amount, l.type, l.description});
+    return store::costs::add(c, {.phoneid = l.phoneid,
+                                 .companyid = companyId,
+                                 .accountid = l.accountid,
+                                 .month = l.month,
+                                 .year = l.year,
+                                 .amount = l.amount,
+                                 .type = l.type,
+                                 .description = l.description});
 }
 
 void deleteCharge(const QString &costId)
@@ -23,8 +29,7 @@ void deleteCharge(const QString &costId)
 QString monthlyAverageText(const QList<store::costs::LedgerLine> &lines, const QDate &today)
 {
     const double figure = data::NearestEven(store::costs::yearTotal(lines, today.year()) / today.month(), 2);
-    return QLatin1Char('$') + data::NumberText(figure) + QStringLiteral(" For ") +
-           QString::number(today.year());
+    return data::DollarText(figure) + QStringLiteral(" For ") + QString::number(today.year());
 }
 
 QString chargeDetailsText(const store::costs::Row &row)

@@ -31,9 +31,14 @@ StoreOutcome FixProblem(const ProblemFix &f)
     if (!store::problems::exists(c, f.repairId)) return StoreOutcome::IssueGone;
     // The cost is booked on the day of the fix, whatever the issue's own month.
     const QDate today = data::clock::today();
-    const QString costId = store::costs::add(
-        c, {f.phoneId, f.companyId, f.accountId, QString::number(today.month()),
-            QString::number(today.year()), f.amount, store::costs::types::Repair, f.fixText});
+    const QString costId = store::costs::add(c, {.phoneid = f.phoneId,
+                                                 .companyid = f.companyId,
+                                                 .accountid = f.accountId,
+                                                 .month = QString::number(today.month()),
+                                                 .year = QString::number(today.year()),
+                                                 .amount = f.amount,
+                                                 .type = store::costs::types::Repair,
+                                                 .description = f.fixText});
     store::problems::markFixed(c, f.repairId, f.fixText, costId);
     t.commit();
     return StoreOutcome::Stored;

@@ -51,14 +51,14 @@ ReportRead readReport(const ProblemReportRequest &request)
         facts.description = issue->description;
         facts.account = account->account;
         facts.service = account->service;
-        r.item = {request.companyId,
-                  dealer->dealerid,
-                  store::dealer_database::kinds::ProblemReport,
-                  QStringLiteral("Problem"),
-                  ProblemReportText(facts),
-                  data::clock::generalDateText(data::clock::now()),
-                  store::NA,
-                  store::NA};
+        r.item = {.companyId = request.companyId,
+                  .dealerId = dealer->dealerid,
+                  .type = store::dealer_database::kinds::ProblemReport,
+                  .header = QStringLiteral("Problem"),
+                  .message = ProblemReportText(facts),
+                  .messageDate = data::clock::generalDateText(data::clock::now()),
+                  .reply = store::NA,
+                  .replyDate = store::NA};
     } catch (const data::Error &e) {
         data::logFailure(e, "problem report, working database");
         return {ReportOutcome::LocalUnreadable, {}};

@@ -17,14 +17,15 @@ QString monthRowText(const QString &alias, const QString &phonenumber)
 
 MonthCheck checkMonth(const TypedMonth &t)
 {
-    if (t.peak.isEmpty()) return {QStringLiteral("Please enter peak minutes..."), {}};
-    if (t.month.isEmpty()) return {QStringLiteral("Please enter a month..."), {}};
-    if (t.year.isEmpty()) return {QStringLiteral("Please enter a year..."), {}};
-    if (t.offpeak.isEmpty()) return {QStringLiteral("Please enter offpeak minutes..."), {}};
-    if (t.m2m.isEmpty()) return {QStringLiteral("Please enter m2m minutes..."), {}};
+    if (t.peak.isEmpty()) return {.refusal = QStringLiteral("Please enter peak minutes..."), .amount = {}};
+    if (t.month.isEmpty()) return {.refusal = QStringLiteral("Please enter a month..."), .amount = {}};
+    if (t.year.isEmpty()) return {.refusal = QStringLiteral("Please enter a year..."), .amount = {}};
+    if (t.offpeak.isEmpty())
+        return {.refusal = QStringLiteral("Please enter offpeak minutes..."), .amount = {}};
+    if (t.m2m.isEmpty()) return {.refusal = QStringLiteral("Please enter m2m minutes..."), .amount = {}};
     const std::optional<QString> amount = data::AmountText(t.cost);
-    if (!amount) return {QStringLiteral("Please enter monthly cost..."), {}};
-    return {QString(), *amount};
+    if (!amount) return {.refusal = QStringLiteral("Please enter monthly cost..."), .amount = {}};
+    return {.refusal = QString(), .amount = *amount};
 }
 
 MonthKeys storeMonth(const MonthEntry &e, const MonthKeys &kept)
@@ -33,10 +34,23 @@ MonthKeys storeMonth(const MonthEntry &e, const MonthKeys &kept)
     data::Transaction t(c);
     MonthKeys keys;
     keys.costid = store::costs::put(c, kept.costid,
-                                    {e.phoneid, e.companyid, e.accountid, e.month, e.year, e.amount,
-                                     store::costs::types::Service, e.description});
-    keys.usageid = store::usage::put(
-        c, kept.usageid, {e.phoneid, e.companyid, e.month, e.year, keys.costid, e.peak, e.offpeak, e.m2m});
+                                    {.phoneid = e.phoneid,
+                                     .companyid = e.companyid,
+                                     .accountid = e.accountid,
+                                     .month = e.month,
+                                     .year = e.year,
+                                     .amount = e.amount,
+                                     .type = store::costs::types::Service,
+                                     .description = e.description});
+    keys.usageid = store::usage::put(c, kept.usageid,
+                                     {.phoneid = e.phoneid,
+                                      .companyid = e.companyid,
+                                      .month = e.month,
+                                      .year = e.year,
+                                      .costid = keys.costid,
+                                      .peak = e.peak,
+                                      .offpeak = e.offpeak,
+                                      .m2m = e.m2m});
     t.commit();
     return keys;
 }

@@ -110,8 +110,10 @@ void AddAccount::Command1_Click()
 
     QString accountId;
     try {
-        accountId = setup::addAccount(companyId, {ui->Text2->text(), ui->Text3->text(),
-                                                  ui->Combo4->currentText(), ui->Combo3->currentText()});
+        accountId = setup::addAccount(companyId, {.account = ui->Text2->text(),
+                                                  .password = ui->Text3->text(),
+                                                  .service = ui->Combo4->currentText(),
+                                                  .billcycle = ui->Combo3->currentText()});
     } catch (const data::Error &e) {
         ui::ShowFailure(e, QStringLiteral("The Account Could Not Be Stored, Please Try Again..."));
         return;

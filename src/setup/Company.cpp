@@ -81,11 +81,19 @@ void Company::Command1_Click()
 
     setup::NewCompanyKeys keys;
     try {
-        keys = setup::storeCompanyStep({ui->company->text(), ui->addy1->text(), ui->addy2->text(),
-                                        ui->phonenum->text(), ui->contact->text(), ui->city->text(),
-                                        ui->state->text(), ui->zip->text(), ui->email->text()},
-                                       {ui->Account->text(), ui->Password->text(),
-                                        ui->Provider->currentText(), ui->BillCycle->currentText()});
+        keys = setup::storeCompanyStep({.companyname = ui->company->text(),
+                                        .addressline1 = ui->addy1->text(),
+                                        .addressline2 = ui->addy2->text(),
+                                        .phonenumber = ui->phonenum->text(),
+                                        .contactname = ui->contact->text(),
+                                        .city = ui->city->text(),
+                                        .state = ui->state->text(),
+                                        .zip = ui->zip->text(),
+                                        .email = ui->email->text()},
+                                       {.account = ui->Account->text(),
+                                        .password = ui->Password->text(),
+                                        .service = ui->Provider->currentText(),
+                                        .billcycle = ui->BillCycle->currentText()});
     } catch (const data::Error &e) {
         ui::ShowFailure(e, QStringLiteral("The Company Could Not Be Stored, Please Try Again..."));
         return;

@@ -27,8 +27,8 @@ void showHelpTopic(const QString &topic, const QString &text)
 
 HelpText numberOfPhonesHelp()
 {
-    return {QStringLiteral("Number Of Phones"),
-            QStringLiteral(
+    return {.topic = QStringLiteral("Number Of Phones"),
+            .text = QStringLiteral(
                 "Count the number of phones on your account that you are currently using.  Please do "
                 "not include any phones that are on standby, inactive, or not currently in use.  Also, "
                 "do not include any phones that you plan on deactivating.")};
@@ -36,8 +36,8 @@ HelpText numberOfPhonesHelp()
 
 HelpText billingDateHelp()
 {
-    return {QStringLiteral("Billing Date"),
-            QStringLiteral(
+    return {.topic = QStringLiteral("Billing Date"),
+            .text = QStringLiteral(
                 "Typically refered to as your 'billing cycle date', this date can be found on your "
                 "billing typically in the top corner or on the front page.  This is the date that most "
                 "account changes take effect and the date in which the bills are generated.")};
@@ -45,9 +45,9 @@ HelpText billingDateHelp()
 
 HelpText accountNumberHelp()
 {
-    return {
-        QStringLiteral("Account Number"),
-        QStringLiteral("Your account number is the number that your service provider uses do identify your "
-                       "company.  Your account number can vary in length and can be found in the top corner "
-                       "of your bill.")};
+    return {.topic = QStringLiteral("Account Number"),
+            .text = QStringLiteral(
+                "Your account number is the number that your service provider uses do identify your "
+                "company.  Your account number can vary in length and can be found in the top corner "
+                "of your bill.")};
 }

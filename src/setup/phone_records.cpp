@@ -1,6 +1,8 @@
 #include "setup/phone_records.h"
 
 #include "data/database.h"
+#include "store/features.h"
+#include "store/groups.h"
 
 #include <QRegularExpression>
 
@@ -10,7 +12,13 @@ namespace {
 
 store::groups::Pool poolOf(const store::phones::Details &p)
 {
-    return {p.groupid, p.companyId, p.planname, p.pkmins, p.opkmins, p.m2mins, std::nullopt};
+    return {.groupid = p.groupid,
+            .companyid = p.companyId,
+            .planname = p.planname,
+            .pkmins = p.pkmins,
+            .opkmins = p.opkmins,
+            .m2mins = p.m2mins,
+            .accountid = std::nullopt};
 }
 
 // The user window's pool rule: a grouped phone whose number has no Groups row in any company

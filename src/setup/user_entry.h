@@ -42,8 +42,11 @@ template <class Form> void wire(Form &f, QObject *window)
 // Shows the first check that fails; true when the entry was refused.
 template <class Form> bool refused(const Form &f)
 {
-    const std::optional<QString> refusal =
-        entryRefusal({f.Alias->text(), f.pharea->text(), f.phpre->text(), f.phfour->text(), f.Pk->text()});
+    const std::optional<QString> refusal = entryRefusal({.alias = f.Alias->text(),
+                                                         .area = f.pharea->text(),
+                                                         .prefix = f.phpre->text(),
+                                                         .line = f.phfour->text(),
+                                                         .peak = f.Pk->text()});
     if (refusal) ui::ShowMessage(*refusal);
     return refusal.has_value();
 }
@@ -66,13 +69,20 @@ store::phones::Details details(const Form &f, const QString &companyId, const QS
                                const store::GroupSlot::Stored &group)
 {
     return store::phones::Details{
-        companyId,          accountId,
-        f.Alias->text(),    data::JoinPhoneNumber(f.pharea->text(), f.phpre->text(), f.phfour->text()),
-        f.ESN->text(),      f.Model->text(),
-        f.PlanName->text(), f.email->text(),
-        f.Text4->text(),    f.Pk->text(),
-        f.OPk->text(),      f.M2M->text(),
-        group.groupid,      group.subphoneid};
+        .companyId = companyId,
+        .accountId = accountId,
+        .alias = f.Alias->text(),
+        .phonenumber = data::JoinPhoneNumber(f.pharea->text(), f.phpre->text(), f.phfour->text()),
+        .esn = f.ESN->text(),
+        .model = f.Model->text(),
+        .planname = f.PlanName->text(),
+        .email = f.email->text(),
+        .dcid = f.Text4->text(),
+        .pkmins = f.Pk->text(),
+        .opkmins = f.OPk->text(),
+        .m2mins = f.M2M->text(),
+        .groupid = group.groupid,
+        .subphoneid = group.subphoneid};
 }
 
 // The place in a group that the two pickers show.

@@ -4,32 +4,50 @@
 
 namespace store::accessories {
 
+namespace {
+
+// The stored columns of a row (every one but the key), each beside its field.
+const std::pair<const char *, QString Row::*> StoredColumns[] = {
+    {"name", &Row::name}, {"description", &Row::description}, {"price", &Row::price}, {"type", &Row::type}};
+
+} // namespace
+
 QString add(data::Connection &c, const Row &r)
 {
-    return data::AddRowAndReadId(
-        c, QStringLiteral("Accessory"),
-        {{"name", r.name}, {"description", r.description}, {"price", r.price}, {"type", r.type}},
-        QStringLiteral("accessoryid"));
+    data::Fields fields;
+    for (const auto &[column, field] : StoredColumns)
+        fields.append({QLatin1String(column), r.*field});
+    return data::AddRowAndReadId(c, QStringLiteral("Accessory"), fields, QStringLiteral("accessoryid"));
 }
 
 void addAll(data::Connection &c, const QList<Row> &rows)
 {
+    QStringList columns;
+    for (const auto &[column, field] : StoredColumns)
+        columns << QLatin1String(column);
     QList<QStringList> values;
     values.reserve(rows.size());
-    for (const Row &r : rows)
-        values << QStringList{r.name, r.description, r.price, r.type};
-    data::AddRows(c, QStringLiteral("Accessory"),
-                  {QStringLiteral("name"), QStringLiteral("description"), QStringLiteral("price"),
-                   QStringLiteral("type")},
-                  values);
+    for (const Row &r : rows) {
+        QStringList texts;
+        for (const auto &[column, field] : StoredColumns)
+            texts << r.*field;
+        values << texts;
+    }
+    data::AddRows(c, QStringLiteral("Accessory"), columns, values);
 }
 
 void addStarterRows(data::Connection &c)
 {
-    add(c, {QString(), QStringLiteral("CLA"), QStringLiteral("Car Lighter Adapter"), QStringLiteral("6.99"),
-            QStringLiteral("A")});
-    add(c, {QString(), QStringLiteral("Leather Case"), QStringLiteral("Leather Carrying Case"),
-            QStringLiteral("6.99"), QStringLiteral("A")});
+    add(c, {.accessoryid = QString(),
+            .name = QStringLiteral("CLA"),
+            .description = QStringLiteral("Car Lighter Adapter"),
+            .price = QStringLiteral("6.99"),
+            .type = QStringLiteral("A")});
+    add(c, {.accessoryid = QString(),
+            .name = QStringLiteral("Leather Case"),
+            .description = QStringLiteral("Leather Carrying Case"),
+            .price = QStringLiteral("6.99"),
+            .type = QStringLiteral("A")});
 }
 
 QList<Row> all(data::Connection &c)
@@ -38,8 +56,11 @@ QList<Row> all(data::Connection &c)
         "SELECT accessoryid, name, description, price, type FROM Accessory ORDER BY accessoryid"));
     QList<Row> out;
     while (q.next())
-        out << Row{data::text(q, "accessoryid"), data::text(q, "name"), data::text(q, "description"),
-                   data::text(q, "price"), data::text(q, "type")};
+        out << Row{.accessoryid = data::text(q, "accessoryid"),
+                   .name = data::text(q, "name"),
+                   .description = data::text(q, "description"),
+                   .price = data::text(q, "price"),
+                   .type = data::text(q, "type")};
     return out;
 }
 

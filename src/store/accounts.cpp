@@ -9,8 +9,10 @@ namespace {
 
 Listed listedFrom(const QSqlQuery &q)
 {
-    return Listed{data::text(q, QStringLiteral("accountid")), data::text(q, QStringLiteral("account")),
-                  data::text(q, QStringLiteral("billcycle")), data::text(q, QStringLiteral("service"))};
+    return Listed{.id = data::text(q, QStringLiteral("accountid")),
+                  .account = data::text(q, QStringLiteral("account")),
+                  .billcycle = data::text(q, QStringLiteral("billcycle")),
+                  .service = data::text(q, QStringLiteral("service"))};
 }
 
 } // namespace
@@ -52,9 +54,12 @@ std::optional<Row> byId(data::Connection &c, const QString &accountId)
                                         "FROM Account WHERE accountid = ?"),
                          {data::key(accountId)});
     if (!q.next()) return std::nullopt;
-    return Row{data::text(q, "accountid"), data::text(q, "companyid"),
-               data::text(q, "account"),   data::secret_box::unprotect(data::text(q, "password")),
-               data::text(q, "service"),   data::text(q, "billcycle")};
+    return Row{.accountId = data::text(q, "accountid"),
+               .companyId = data::text(q, "companyid"),
+               .account = data::text(q, "account"),
+               .password = data::secret_box::unprotect(data::text(q, "password")),
+               .service = data::text(q, "service"),
+               .billcycle = data::text(q, "billcycle")};
 }
 
 void update(data::Connection &c, const QString &accountId, const Details &a)

@@ -34,8 +34,8 @@ QList<Listed> list(data::Connection &c, Order order)
                    : QStringLiteral("SELECT companyid, companyname FROM Company ORDER BY companyid"));
     QList<Listed> out;
     while (q.next())
-        out << Listed{data::text(q, QStringLiteral("companyid")),
-                      data::text(q, QStringLiteral("companyname"))};
+        out << Listed{.id = data::text(q, QStringLiteral("companyid")),
+                      .name = data::text(q, QStringLiteral("companyname"))};
     return out;
 }
 
@@ -51,9 +51,15 @@ std::optional<Details> byId(data::Connection &c, const QString &companyId)
                               "contactname, city, state, zip, email FROM Company WHERE companyid = ?"),
                {data::key(companyId)});
     if (!q.next()) return std::nullopt;
-    return Details{data::text(q, "companyname"), data::text(q, "addressline1"), data::text(q, "addressline2"),
-                   data::text(q, "phonenumber"), data::text(q, "contactname"),  data::text(q, "city"),
-                   data::text(q, "state"),       data::text(q, "zip"),          data::text(q, "email")};
+    return Details{.companyname = data::text(q, "companyname"),
+                   .addressline1 = data::text(q, "addressline1"),
+                   .addressline2 = data::text(q, "addressline2"),
+                   .phonenumber = data::text(q, "phonenumber"),
+                   .contactname = data::text(q, "contactname"),
+                   .city = data::text(q, "city"),
+                   .state = data::text(q, "state"),
+                   .zip = data::text(q, "zip"),
+                   .email = data::text(q, "email")};
 }
 
 void update(data::Connection &c, const QString &companyId, const Details &co)

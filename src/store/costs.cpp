@@ -1,5 +1,6 @@
 #include "store/costs.h"
 
+#include "data/column_reader.h"
 #include "data/database.h"
 #include "data/values.h"
 #include "store/phones.h"
@@ -23,6 +24,22 @@ QString add(data::Connection &c, const Row &row)
     return data::AddRowAndReadId(c, QStringLiteral("Cost"), fieldsOf(row), QStringLiteral("costid"));
 }
 
+bool allStored(data::Connection &c, const QStringList &keys, const QList<Row> &rows)
+{
+    QStringList columns;
+    QList<QStringList> values;
+    for (const Row &r : rows) {
+        QStringList texts;
+        columns.clear();
+        for (const auto &[column, value] : fieldsOf(r)) {
+            columns << column;
+            texts << value;
+        }
+        values << texts;
+    }
+    return data::AllStoredAsGiven(c, QStringLiteral("Cost"), QStringLiteral("costid"), columns, keys, values);
+}
+
 QString put(data::Connection &c, const QString &kept, const Row &row)
 {
     return data::PutRow(c, QStringLiteral("Cost"), fieldsOf(row), QStringLiteral("costid"), kept);
@@ -34,9 +51,14 @@ std::optional<Row> byId(data::Connection &c, const QString &costId)
                                         "description FROM Cost WHERE costid = ?"),
                          {data::key(costId)});
     if (!q.next()) return std::nullopt;
-    return Row{data::text(q, "phoneid"), data::text(q, "companyid"),  data::text(q, "accountid"),
-               data::text(q, "month"),   data::text(q, "year"),       data::text(q, "amount"),
-               data::text(q, "type"),    data::text(q, "description")};
+    return Row{.phoneid = data::text(q, "phoneid"),
+               .companyid = data::text(q, "companyid"),
+               .accountid = data::text(q, "accountid"),
+               .month = data::text(q, "month"),
+               .year = data::text(q, "year"),
+               .amount = data::text(q, "amount"),
+               .type = data::text(q, "type"),
+               .description = data::text(q, "description")};
 }
 
 std::optional<QString> amountOf(data::Connection &c, const QString &costId)
@@ -46,16 +68,30 @@ std::optional<QString> amountOf(data::Connection &c, const QString &costId)
     return data::text(q, "amount");
 }
 
+namespace {
+
+LedgerLine ledgerLineOf(data::ColumnReader &r)
+{
+    return {.costid = r("costid"),
+            .month = r("month"),
+            .year = r("year"),
+            .type = r("type"),
+            .amount = r("amount")};
+}
+
+} // namespace
+
 QList<LedgerLine> forPhone(data::Connection &c, const QString &phoneId)
 {
+    static const QString columns = data::ColumnReader::columnsOf(ledgerLineOf);
     QSqlQuery q =
-        c.exec(QStringLiteral("SELECT costid, month, year, type, amount FROM Cost WHERE phoneid = ? "
-                              "ORDER BY year DESC, month DESC, costid"),
+        c.exec(QStringLiteral("SELECT %1 FROM Cost WHERE phoneid = ? ORDER BY year DESC, month DESC, costid")
+                   .arg(columns),
                {phoneId});
     QList<LedgerLine> lines;
+    data::ColumnReader r(q);
     while (q.next())
-        lines << LedgerLine{data::text(q, 0), data::text(q, 1), data::text(q, 2), data::text(q, 3),
-                            data::text(q, 4)};
+        lines << r.row(ledgerLineOf);
     return lines;
 }
 
@@ -85,16 +121,30 @@ void removeFor(data::Connection &c, const phones::Selection &phones)
 
 namespace {
 
-// The columns of ChargeColumns, read by place: a report reads tens of thousands of them.
+// A charge as its readers take it, by position: a report reads tens of thousands of them.
+Charge chargeOf(data::ColumnReader &r)
+{
+    return {.phoneid = r("phoneid"),
+            .month = r("month"),
+            .year = r("year"),
+            .amount = r("amount"),
+            .type = r("type")};
+}
+
 QList<Charge> charges(QSqlQuery &q)
 {
     QList<Charge> out;
+    data::ColumnReader r(q);
     while (q.next())
-        out << Charge{data::text(q, 0), data::text(q, 1), data::text(q, 2), data::text(q, 3), data::text(q, 4)};
+        out << r.row(chargeOf);
     return out;
 }
 
-const char *const ChargeColumns = "phoneid, month, year, amount, type";
+const QString &chargeColumns()
+{
+    static const QString columns = data::ColumnReader::columnsOf(chargeOf);
+    return columns;
+}
 
 // The charges booked to the scope: the row's own companyid, accountid or phoneid.
 QString ownerCondition(ScopeKind kind, QVariantList &binds, const QString &id)
@@ -121,8 +171,8 @@ QString ofFiveTypes(QVariantList &binds)
 
 QList<Charge> ofPhone(data::Connection &c, const QString &phoneId)
 {
-    QSqlQuery q = c.exec(
-        QStringLiteral("SELECT %1 FROM Cost WHERE phoneid = ?").arg(QLatin1String(ChargeColumns)), {phoneId});
+    QSqlQuery q =
+        c.exec(QStringLiteral("SELECT %1 FROM Cost WHERE phoneid = ?").arg(chargeColumns()), {phoneId});
     return charges(q);
 }
 
@@ -166,8 +216,11 @@ QList<Charge> ofScopeMaybeInYear(data::Connection &c, ScopeKind kind, const QStr
     };
     while (q.next()) {
         const QVariant year = q.value(2);
-        out << Charge{text(0), withMonth ? text(3) : QString(), year.isNull() ? inYear : year.toString(),
-                      text(1), QString()};
+        out << Charge{.phoneid = text(0),
+                      .month = withMonth ? text(3) : QString(),
+                      .year = year.isNull() ? inYear : year.toString(),
+                      .amount = text(1),
+                      .type = QString()};
     }
     return out;
 }
@@ -176,7 +229,7 @@ QList<Charge> ofTypesInPeriod(data::Connection &c, ScopeKind kind, const QString
                               const std::optional<QString> &month)
 {
     QVariantList binds{year};
-    QString sql = QStringLiteral("SELECT %1 FROM Cost WHERE year = ?").arg(QLatin1String(ChargeColumns));
+    QString sql = QStringLiteral("SELECT %1 FROM Cost WHERE year = ?").arg(chargeColumns());
     if (month) {
         sql += QStringLiteral(" AND month = ?");
         binds << *month;
@@ -190,7 +243,7 @@ QList<Charge> ofTypesInPeriod(data::Connection &c, ScopeKind kind, const QString
 QList<Charge> ofTypesInYear(data::Connection &c, ScopeKind kind, const QString &id, const QString &year)
 {
     QVariantList binds{year};
-    QString sql = QStringLiteral("SELECT %1 FROM Cost WHERE year = ?").arg(QLatin1String(ChargeColumns));
+    QString sql = QStringLiteral("SELECT %1 FROM Cost WHERE year = ?").arg(chargeColumns());
     sql += ownerCondition(kind, binds, id);
     sql += ofFiveTypes(binds) + QStringLiteral(" ORDER BY month DESC");
     QSqlQuery q = c.exec(sql, binds);

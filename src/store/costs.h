@@ -44,6 +44,9 @@ QString add(data::Connection &c, const Row &row);
 // Rewrites the charge whose key is `kept`, or, when there is none (or no key), stores a new one;
 // returns the key now holding the charge.
 QString put(data::Connection &c, const QString &kept, const Row &row);
+// Whether all (true) or none (false) of the charges are stored under their keys exactly as given:
+// a read back of what a transaction wrote; a data::Error when only some are.
+bool allStored(data::Connection &c, const QStringList &keys, const QList<Row> &rows);
 // One charge by its key (compared as a number); none when it is gone.
 std::optional<Row> byId(data::Connection &c, const QString &costId);
 // The amount of one charge; none when it is gone.

@@ -8,12 +8,12 @@ namespace store::dealer {
 Row defaultRow()
 {
     namespace settings = data::settings;
-    return {QStringLiteral("1"),
-            QStringLiteral("Dunmore Communications"),
-            settings::defaultDealerPhone(),
-            settings::defaultDealerAddress(),
-            settings::defaultDealerWebsite(),
-            settings::defaultDealerEmail()};
+    return {.dealerid = QStringLiteral("1"),
+            .dealername = QStringLiteral("Dunmore Communications"),
+            .phonenumber = settings::defaultDealerPhone(),
+            .address = settings::defaultDealerAddress(),
+            .website = settings::defaultDealerWebsite(),
+            .email = settings::defaultDealerEmail()};
 }
 
 void add(data::Connection &c, const Row &r)
@@ -32,8 +32,12 @@ std::optional<Row> first(data::Connection &c)
     QSqlQuery q = c.exec(QStringLiteral("SELECT dealerid, dealername, phonenumber, address, website, email "
                                         "FROM Dealer ORDER BY dealerseq"));
     if (!q.next()) return std::nullopt;
-    return Row{data::text(q, "dealerid"), data::text(q, "dealername"), data::text(q, "phonenumber"),
-               data::text(q, "address"),  data::text(q, "website"),    data::text(q, "email")};
+    return Row{.dealerid = data::text(q, "dealerid"),
+               .dealername = data::text(q, "dealername"),
+               .phonenumber = data::text(q, "phonenumber"),
+               .address = data::text(q, "address"),
+               .website = data::text(q, "website"),
+               .email = data::text(q, "email")};
 }
 
 } // namespace store::dealer

@@ -78,22 +78,29 @@ void send(data::Connection &dealer, const Item &i)
 
 int updateCompany(data::Connection &dealer, const QString &companyId, const store::companies::Details &co)
 {
-    checkColumns(QStringLiteral("Company"), {{"companyid", &companyId},
-                                             {"companyname", &co.companyname},
-                                             {"address1", &co.addressline1},
-                                             {"address2", &co.addressline2},
-                                             {"city", &co.city},
-                                             {"state", &co.state},
-                                             {"zip", &co.zip},
-                                             {"phone", &co.phonenumber},
-                                             {"contact", &co.contactname},
-                                             {"email", &co.email}});
-    QSqlQuery q =
-        dealer.exec(QStringLiteral("UPDATE Company SET companyname = ?, address1 = ?, address2 = ?, "
-                                   "city = ?, state = ?, zip = ?, phone = ?, contact = ?, email = ?, "
-                                   "recieved = ? WHERE companyid = ?"),
-                    {co.companyname, co.addressline1, co.addressline2, co.city, co.state, co.zip,
-                     co.phonenumber, co.contactname, co.email, QStringLiteral("No"), companyId});
+    // The dealer's column of each detail, beside its field: the statement and its values are made
+    // from this one list.
+    const QList<QPair<const char *, const QString *>> details = {{"companyname", &co.companyname},
+                                                                 {"address1", &co.addressline1},
+                                                                 {"address2", &co.addressline2},
+                                                                 {"city", &co.city},
+                                                                 {"state", &co.state},
+                                                                 {"zip", &co.zip},
+                                                                 {"phone", &co.phonenumber},
+                                                                 {"contact", &co.contactname},
+                                                                 {"email", &co.email}};
+    checkColumns(QStringLiteral("Company"),
+                 QList<QPair<const char *, const QString *>>{{"companyid", &companyId}} + details);
+    QStringList set;
+    QVariantList binds;
+    for (const auto &[column, value] : details) {
+        set << QLatin1String(column) + QLatin1String(" = ?");
+        binds << *value;
+    }
+    binds << QStringLiteral("No") << companyId;
+    QSqlQuery q = dealer.exec(QStringLiteral("UPDATE Company SET %1, recieved = ? WHERE companyid = ?")
+                                  .arg(set.join(QLatin1String(", "))),
+                              binds);
     const int changed = q.numRowsAffected();
     if (changed >= 0) return changed;
     // A driver that cannot tell: the rows that now carry the company's copy.
@@ -108,8 +115,11 @@ QList<store::accessories::Row> catalogue(data::Connection &dealer, const QString
                     {data::key(dealerId)});
     QList<store::accessories::Row> out;
     while (q.next())
-        out << store::accessories::Row{QString(), data::text(q, "name"), data::text(q, "description"),
-                                       data::text(q, "price"), data::text(q, "type")};
+        out << store::accessories::Row{.accessoryid = QString(),
+                                       .name = data::text(q, "name"),
+                                       .description = data::text(q, "description"),
+                                       .price = data::text(q, "price"),
+                                       .type = data::text(q, "type")};
     // next() ends the same way at the last row and at a failed fetch.
     if (q.lastError().isValid()) throw data::DbError(q.lastError().text().toStdString());
     return out;
@@ -119,22 +129,27 @@ QList<store::accessories::Row> catalogue(data::Connection &dealer, const QString
 Item accessoryOrder(const QString &companyId, const QString &dealerId, const QString &orderText,
                     const QString &dateText)
 {
-    return {companyId,
-            dealerId,
-            kinds::AccessoryOrder,
-            QStringLiteral("Accessory Order"),
-            data::stripstring(orderText),
-            dateText,
-            NA,
-            NA};
+    return {.companyId = companyId,
+            .dealerId = dealerId,
+            .type = kinds::AccessoryOrder,
+            .header = QStringLiteral("Accessory Order"),
+            .message = data::stripstring(orderText),
+            .messageDate = dateText,
+            .reply = NA,
+            .replyDate = NA};
 }
 
 Item newMessage(const QString &companyId, const QString &dealerId, const QString &subject,
                 const QString &text, const QString &dateText)
 {
-    return {
-        companyId, dealerId, kinds::Message, data::stripstring(subject), data::stripstring(text), dateText,
-        NA,        NA};
+    return {.companyId = companyId,
+            .dealerId = dealerId,
+            .type = kinds::Message,
+            .header = data::stripstring(subject),
+            .message = data::stripstring(text),
+            .messageDate = dateText,
+            .reply = NA,
+            .replyDate = NA};
 }
 
 namespace {
@@ -154,15 +169,15 @@ Item reply(const QString &companyId, const QString &dealerId, const messages::Ro
            const QString &replyText, const QString &dateText)
 {
     const bool dealers = messages::startedByDealer(answered);
-    return {companyId,
-            dealerId,
-            kinds::Message,
-            cutAt(data::stripstring(dealers ? QStringLiteral("RE:") + answered.header : answered.header),
-                  columnWidth(QStringLiteral("DLRMessage"), QStringLiteral("Header"))),
-            data::stripstring(dealers ? answered.omsg : answered.rmsg),
-            dealers ? answered.odate : answered.rdate,
-            data::stripstring(replyText),
-            dateText};
+    return {.companyId = companyId,
+            .dealerId = dealerId,
+            .type = kinds::Message,
+            .header = cutAt(data::stripstring(dealers ? QStringLiteral("RE:") + answered.header : answered.header),
+                           columnWidth(QStringLiteral("DLRMessage"), QStringLiteral("Header"))),
+            .message = data::stripstring(dealers ? answered.omsg : answered.rmsg),
+            .messageDate = dealers ? answered.odate : answered.rdate,
+            .reply = data::stripstring(replyText),
+            .replyDate = dateText};
 }
 
 namespace {
@@ -187,7 +202,12 @@ QList<UserMessage> userMessagesFor(data::Connection &dealer, const QString &comp
                               {companyId});
     QList<UserMessage> out;
     while (q.next())
-        out << UserMessage{q.value(0), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5)};
+        out << UserMessage{.companyId = q.value(0),
+                           .header = q.value(1),
+                           .omsg = q.value(2),
+                           .odate = q.value(3),
+                           .rmsg = q.value(4),
+                           .rdate = q.value(5)};
     // next() ends the same way at the last row and at a failed fetch: never a part of the rows.
     if (q.lastError().isValid())
         throw data::DealerError(data::DealerFailure::OutcomeUnknown,

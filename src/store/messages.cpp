@@ -8,33 +8,78 @@ namespace {
 
 Row rowFrom(const QSqlQuery &q)
 {
-    return {data::text(q, "messageid"), data::text(q, "header"), data::text(q, "omsg"),
-            data::text(q, "odate"),     data::text(q, "rmsg"),   data::text(q, "rdate")};
+    return {.messageid = data::text(q, "messageid"),
+            .header = data::text(q, "header"),
+            .omsg = data::text(q, "omsg"),
+            .odate = data::text(q, "odate"),
+            .rmsg = data::text(q, "rmsg"),
+            .rdate = data::text(q, "rdate")};
 }
 
 const char *const Columns = "messageid, header, OMsg, ODate, RMsg, RDate";
 
 } // namespace
 
+namespace {
+
+// The stored columns of a row (every one but the key), each beside its field.
+const std::pair<const char *, QString Row::*> StoredColumns[] = {{"header", &Row::header},
+                                                                 {"OMsg", &Row::omsg},
+                                                                 {"ODate", &Row::odate},
+                                                                 {"RMsg", &Row::rmsg},
+                                                                 {"RDate", &Row::rdate}};
+
+} // namespace
+
 QString add(data::Connection &c, const Row &r)
 {
-    return data::AddRowAndReadId(
-        c, QStringLiteral("Message"),
-        {{"header", r.header}, {"OMsg", r.omsg}, {"ODate", r.odate}, {"RMsg", r.rmsg}, {"RDate", r.rdate}},
-        QStringLiteral("messageid"));
+    data::Fields fields;
+    for (const auto &[column, field] : StoredColumns)
+        fields.append({QLatin1String(column), r.*field});
+    return data::AddRowAndReadId(c, QStringLiteral("Message"), fields, QStringLiteral("messageid"));
 }
 
-void addAll(data::Connection &c, QList<Row> &rows, const std::function<void()> &stored)
+namespace {
+
+QStringList storedColumns()
+{
+    QStringList columns;
+    for (const auto &[column, field] : StoredColumns)
+        columns << QLatin1String(column);
+    return columns;
+}
+
+QList<QStringList> storedValues(const QList<Row> &rows)
 {
     QList<QStringList> values;
     values.reserve(rows.size());
-    for (const Row &r : std::as_const(rows))
-        values << QStringList{r.header, r.omsg, r.odate, r.rmsg, r.rdate};
-    data::AddRowsAndReadIds(c, QStringLiteral("Message"), {"header", "OMsg", "ODate", "RMsg", "RDate"}, values,
+    for (const Row &r : rows) {
+        QStringList texts;
+        for (const auto &[column, field] : StoredColumns)
+            texts << r.*field;
+        values << texts;
+    }
+    return values;
+}
+
+} // namespace
+
+void addAll(data::Connection &c, QList<Row> &rows, const std::function<void()> &stored)
+{
+    data::AddRowsAndReadIds(c, QStringLiteral("Message"), storedColumns(), storedValues(rows),
                             QStringLiteral("messageid"), [&](qsizetype row, const QString &key) {
                                 rows[row].messageid = key;
                                 if (stored) stored();
                             });
+}
+
+bool allStored(data::Connection &c, const QList<Row> &rows)
+{
+    QStringList keys;
+    for (const Row &r : rows)
+        keys << r.messageid;
+    return data::AllStoredAsGiven(c, QStringLiteral("Message"), QStringLiteral("messageid"), storedColumns(), keys,
+                                  storedValues(rows));
 }
 
 QList<Row> all(data::Connection &c)

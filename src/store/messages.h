@@ -35,5 +35,8 @@ QList<Row> all(data::Connection &c);
 // One message by its key (compared as a number).
 std::optional<Row> byId(data::Connection &c, const QString &messageId);
 void remove(data::Connection &c, const QString &messageId);
+// Whether all (true) or none (false) of the rows are stored under their keys exactly as given: a
+// read back of what a transaction wrote; a data::Error when only some are.
+bool allStored(data::Connection &c, const QList<Row> &rows);
 
 } // namespace store::messages

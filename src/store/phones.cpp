@@ -1,5 +1,6 @@
 #include "store/phones.h"
 
+#include "data/column_reader.h"
 #include "data/database.h"
 #include "data/values.h"
 
@@ -28,19 +29,20 @@ GroupSlot GroupSlot::fromPickers(int groupPosition, int subPhonePosition)
 
 GroupSlot::Stored GroupSlot::stored() const
 {
-    return {QString::number(m_group), QString::number(m_subPhone)};
+    return {.groupid = QString::number(m_group), .subphoneid = QString::number(m_subPhone)};
 }
 
 GroupSlot::Stored GroupSlot::storedByPhoneStep() const
 {
-    if (!grouped()) return {QStringLiteral("0"), QStringLiteral("0")};
+    if (!grouped()) return {.groupid = QStringLiteral("0"), .subphoneid = QStringLiteral("0")};
     return stored();
 }
 
 std::optional<GroupSlot::Stored> GroupSlot::pickerItemsFor(const QString &groupid, const QString &subphoneid)
 {
     if (groupid == QLatin1String("0")) return std::nullopt;
-    return Stored{groupid, subphoneid == QLatin1String("-1") ? QStringLiteral("Ind") : subphoneid};
+    return Stored{.groupid = groupid,
+                  .subphoneid = subphoneid == QLatin1String("-1") ? QStringLiteral("Ind") : subphoneid};
 }
 
 QString GroupSlot::mark(const QString &groupid, const QString &subphoneid)
@@ -59,16 +61,27 @@ const char *const DetailColumns = "phoneid, companyid, accountid, alias, phonenu
 Details detailsOf(const QSqlQuery &q)
 {
     auto f = [&q](const char *column) { return data::text(q, QLatin1String(column)); };
-    return Details{f("companyid"), f("accountid"), f("alias"),   f("phonenumber"), f("esn"),
-                   f("model"),     f("planname"),  f("email"),   f("dcid"),        f("pkmins"),
-                   f("opkmins"),   f("m2mins"),    f("groupid"), f("subphoneid")};
+    return Details{.companyId = f("companyid"),
+                   .accountId = f("accountid"),
+                   .alias = f("alias"),
+                   .phonenumber = f("phonenumber"),
+                   .esn = f("esn"),
+                   .model = f("model"),
+                   .planname = f("planname"),
+                   .email = f("email"),
+                   .dcid = f("dcid"),
+                   .pkmins = f("pkmins"),
+                   .opkmins = f("opkmins"),
+                   .m2mins = f("m2mins"),
+                   .groupid = f("groupid"),
+                   .subphoneid = f("subphoneid")};
 }
 
 QList<Scoped> scopedRows(QSqlQuery &q)
 {
     QList<Scoped> out;
     while (q.next())
-        out << Scoped{data::text(q, "phoneid"), detailsOf(q)};
+        out << Scoped{.phoneId = data::text(q, "phoneid"), .row = detailsOf(q)};
     return out;
 }
 
@@ -179,11 +192,16 @@ QList<Listed> forCompany(data::Connection &c, const QString &companyId)
 {
     QList<Listed> out;
     if (companyId.isEmpty()) return out;
-    QSqlQuery q = c.exec(QStringLiteral("SELECT phoneid, alias, phonenumber FROM Phone WHERE companyid = ? "
-                                        "ORDER BY phoneid"),
-                         {companyId});
+    const auto listedOf = [](data::ColumnReader &r) -> Listed {
+        return {.phoneid = r("phoneid"), .alias = r("alias"), .phonenumber = r("phonenumber")};
+    };
+    static const QString columns = data::ColumnReader::columnsOf(listedOf);
+    QSqlQuery q =
+        c.exec(QStringLiteral("SELECT %1 FROM Phone WHERE companyid = ? ORDER BY phoneid").arg(columns),
+               {companyId});
+    data::ColumnReader r(q);
     while (q.next())
-        out << Listed{data::text(q, 0), data::text(q, 1), data::text(q, 2)};
+        out << r.row(listedOf);
     return out;
 }
 
@@ -198,10 +216,12 @@ QList<UserListed> forAccount(data::Connection &c, const QString &accountId, Orde
                {accountId});
     QList<UserListed> out;
     while (q.next())
-        out << UserListed{
-            data::text(q, QStringLiteral("phoneid")),     data::text(q, QStringLiteral("alias")),
-            data::text(q, QStringLiteral("phonenumber")), data::text(q, QStringLiteral("dcid")),
-            data::text(q, QStringLiteral("groupid")),     data::text(q, QStringLiteral("subphoneid"))};
+        out << UserListed{.phoneId = data::text(q, QStringLiteral("phoneid")),
+                          .alias = data::text(q, QStringLiteral("alias")),
+                          .phonenumber = data::text(q, QStringLiteral("phonenumber")),
+                          .dcid = data::text(q, QStringLiteral("dcid")),
+                          .groupid = data::text(q, QStringLiteral("groupid")),
+                          .subphoneid = data::text(q, QStringLiteral("subphoneid"))};
     return out;
 }
 
@@ -247,13 +267,17 @@ QList<Planned> plannedInScope(data::Connection &c, ScopeKind kind, const QString
     QString where;
     QVariantList binds;
     scopeCondition(kind, id, where, binds);
-    QSqlQuery q = c.exec(QStringLiteral("SELECT phoneid, alias, pkmins, groupid FROM Phone") + where +
+    const auto plannedOf = [](data::ColumnReader &r) -> Planned {
+        return {.phoneId = r("phoneid"), .alias = r("alias"), .pkmins = r("pkmins"), .groupid = r("groupid")};
+    };
+    static const QString columns = data::ColumnReader::columnsOf(plannedOf);
+    QSqlQuery q = c.exec(QStringLiteral("SELECT %1 FROM Phone").arg(columns) + where +
                              QStringLiteral(" ORDER BY phoneid"),
                          binds);
     QList<Planned> out;
+    data::ColumnReader r(q);
     while (q.next())
-        out << Planned{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
-                       q.value(3).toString()};
+        out << r.row(plannedOf);
     return out;
 }
 
@@ -290,96 +314,5 @@ void remove(data::Connection &c, const Selection &phones)
 }
 
 } // namespace phones
-
-namespace features {
-
-namespace {
-data::Fields flagFields(const Flags &flags)
-{
-    data::Fields fields;
-    for (int i = 0; i < Columns.size(); ++i)
-        fields.append({Columns.at(i), flags.at(i) ? QStringLiteral("1") : QStringLiteral("0")});
-    return fields;
-}
-} // namespace
-
-void addAllOff(data::Connection &c, const QString &phoneId)
-{
-    data::AddRowAndReadId(c, QStringLiteral("Feature"),
-                          {{"phoneid", phoneId},
-                           {"voicemail", "0"},
-                           {"callerid", "0"},
-                           {"roaming", "0"},
-                           {"insurance", "0"},
-                           {"web", "0"},
-                           {"textmessaging", "0"},
-                           {"roadsideassist", "0"},
-                           {"callrestrictions", "0"}});
-}
-
-std::optional<Flags> forPhone(data::Connection &c, const QString &phoneId)
-{
-    QSqlQuery q = c.exec(QStringLiteral("SELECT %1 FROM Feature WHERE phoneid = ? ORDER BY featureseq")
-                             .arg(Columns.join(QLatin1String(", "))),
-                         {phoneId});
-    if (!q.next()) return std::nullopt;
-    Flags flags{};
-    for (int i = 0; i < Columns.size(); ++i)
-        flags.at(i) = data::text(q, Columns.at(i)) == QLatin1String("1");
-    return flags;
-}
-
-bool update(data::Connection &c, const QString &phoneId, const Flags &flags)
-{
-    const QString first = c.scalar(
-        QStringLiteral("SELECT featureseq FROM Feature WHERE phoneid = ? ORDER BY featureseq"), {phoneId});
-    if (first.isEmpty()) return false;
-    data::UpdateRow(c, QStringLiteral("Feature"), flagFields(flags), QStringLiteral("featureseq"), first);
-    return true;
-}
-
-void removeFor(data::Connection &c, const phones::Selection &phones)
-{
-    c.exec(QStringLiteral("DELETE FROM Feature WHERE ") + phones.refersTo(), {phones.bind()});
-}
-
-} // namespace features
-
-namespace groups {
-
-void add(data::Connection &c, const Pool &p)
-{
-    data::Fields fields = {{"groupid", p.groupid}, {"companyid", p.companyid}, {"planname", p.planname},
-                           {"pkmins", p.pkmins},   {"opkmins", p.opkmins},     {"m2mins", p.m2mins}};
-    if (p.accountid) fields.append({QStringLiteral("accountid"), *p.accountid});
-    data::AddRowAndReadId(c, QStringLiteral("Groups"), fields);
-}
-
-bool exists(data::Connection &c, const QString &groupid)
-{
-    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM Groups WHERE groupid = ?"), {groupid}) !=
-           QLatin1String("0");
-}
-
-std::optional<QString> firstPoolMinutes(data::Connection &c, const QString &groupid)
-{
-    QSqlQuery q =
-        c.exec(QStringLiteral("SELECT pkmins FROM Groups WHERE groupid = ? ORDER BY groupseq"), {groupid});
-    if (!q.next()) return std::nullopt;
-    return data::text(q, "pkmins");
-}
-
-QHash<QString, QString> firstPoolMinutesByGroup(data::Connection &c)
-{
-    QSqlQuery q = c.exec(QStringLiteral("SELECT groupid, pkmins FROM Groups ORDER BY groupseq"));
-    QHash<QString, QString> out;
-    while (q.next()) {
-        const QString groupid = data::text(q, "groupid");
-        if (!out.contains(groupid)) out.insert(groupid, data::text(q, "pkmins"));
-    }
-    return out;
-}
-
-} // namespace groups
 
 } // namespace store

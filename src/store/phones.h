@@ -8,15 +8,14 @@
 #include <QStringList>
 #include <QVariant>
 
-#include <array>
 #include <optional>
 
 namespace data {
 class Connection;
 }
 
-// Tables Phone (one row per phone, that is per user), Feature (its service flags, one row per
-// phone) and Groups (the pools of shared minutes).
+// Table Phone: one row per phone, that is per user (its service flags are in store/features, its
+// pool of shared minutes in store/groups).
 namespace store {
 
 // Where a phone stands in a pool of shared minutes: its group number (0: a plan of its own) and
@@ -163,47 +162,5 @@ void remove(data::Connection &c, const QString &phoneId);
 void remove(data::Connection &c, const Selection &phones);
 
 } // namespace phones
-
-namespace features {
-
-// The eight service flags, in the order of their columns; each stored "1" (on) or "0" (off).
-inline const QStringList Columns = {QStringLiteral("voicemail"),
-                                    QStringLiteral("callerid"),
-                                    QStringLiteral("roaming"),
-                                    QStringLiteral("insurance"),
-                                    QStringLiteral("web"),
-                                    QStringLiteral("textmessaging"),
-                                    QStringLiteral("roadsideassist"),
-                                    QStringLiteral("callrestrictions")};
-using Flags = std::array<bool, 8>;
-
-// A new phone's row, every flag off.
-void addAllOff(data::Connection &c, const QString &phoneId);
-// The flags of a phone's first row (phoneid compared as text); a flag is on when it holds "1".
-// None when the phone has no row.
-std::optional<Flags> forPhone(data::Connection &c, const QString &phoneId);
-// Rewrites the flags of a phone's first row; false, with nothing stored, when it has none.
-bool update(data::Connection &c, const QString &phoneId, const Flags &flags);
-void removeFor(data::Connection &c, const phones::Selection &phones);
-
-} // namespace features
-
-namespace groups {
-
-struct Pool
-{
-    QString groupid, companyid, planname, pkmins, opkmins, m2mins;
-    std::optional<QString> accountid; // the phone step writes none
-};
-void add(data::Connection &c, const Pool &pool);
-// Whether a group number (compared as text) has a row, in any company.
-bool exists(data::Connection &c, const QString &groupid);
-// The pool's peak minutes as stored in the first row of a group number (compared as text); none
-// when the group has no row.
-std::optional<QString> firstPoolMinutes(data::Connection &c, const QString &groupid);
-// The pool's peak minutes as stored in the first row of every group number that has a row.
-QHash<QString, QString> firstPoolMinutesByGroup(data::Connection &c);
-
-} // namespace groups
 
 } // namespace store

@@ -12,9 +12,15 @@ const char *const Columns = "repairid, phoneid, companyid, month, year, descript
 
 Row rowFrom(const QSqlQuery &q)
 {
-    return {data::text(q, "repairid"), data::text(q, "phoneid"), data::text(q, "companyid"),
-            data::text(q, "month"),    data::text(q, "year"),    data::text(q, "description"),
-            data::text(q, "solved"),   data::text(q, "fix"),     data::text(q, "costid")};
+    return {.repairid = data::text(q, "repairid"),
+            .phoneid = data::text(q, "phoneid"),
+            .companyid = data::text(q, "companyid"),
+            .month = data::text(q, "month"),
+            .year = data::text(q, "year"),
+            .description = data::text(q, "description"),
+            .solved = data::text(q, "solved"),
+            .fix = data::text(q, "fix"),
+            .costid = data::text(q, "costid")};
 }
 
 // A phone's problems in the order given (its phoneid compared as text).

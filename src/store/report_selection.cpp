@@ -16,12 +16,17 @@ ReportScope pickedScope(ScopeKind kind, const QString &coId, const QString &comp
 {
     switch (kind) {
     case ScopeKind::Company:
-        return {kind, coId, company};
+        return {.kind = kind, .id = coId, .title = company};
     case ScopeKind::Account:
-        return {kind, accId, account};
+        return {.kind = kind, .id = accId, .title = account};
     default:
-        return {ScopeKind::All, QStringLiteral("0"), QStringLiteral("All")};
+        return {.kind = ScopeKind::All, .id = QStringLiteral("0"), .title = QStringLiteral("All")};
     }
+}
+
+bool isWholeYear(const QString &monthText)
+{
+    return monthText == WholeYearMonth;
 }
 
 QString shownScopeTitle(const ReportScope &scope, QStringView accountPrefix)

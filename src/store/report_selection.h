@@ -39,6 +39,11 @@ QString shownScopeTitle(const ReportScope &scope, QStringView accountPrefix);
 // The periods lists offer, at their positions ("Month", "Year"), and a range of months.
 enum class PeriodKind { Month = 0, Year = 1, Range = 2 };
 
+// The month text of a whole year: a year's reports show month "0", and a month report on month
+// "0" covers every month of its year.
+inline const QString WholeYearMonth = QStringLiteral("0");
+bool isWholeYear(const QString &monthText);
+
 struct ReportPeriod
 {
     PeriodKind kind = PeriodKind::Month;

@@ -1,9 +1,34 @@
 #include "store/usage.h"
 
+#include "data/column_reader.h"
 #include "data/database.h"
 #include "store/phones.h"
 
 namespace store::usage {
+
+namespace {
+
+// A Usage row as every read of whole rows takes it, by position: a scope's months can be tens of
+// thousands of rows.
+Row rowOf(data::ColumnReader &r)
+{
+    return {.phoneid = r("phoneid"),
+            .companyid = r("companyid"),
+            .month = r("month"),
+            .year = r("year"),
+            .costid = r("costid"),
+            .peak = r("peak"),
+            .offpeak = r("offpeak"),
+            .m2m = r("m2m")};
+}
+
+const QString &rowColumns()
+{
+    static const QString columns = data::ColumnReader::columnsOf(rowOf);
+    return columns;
+}
+
+} // namespace
 
 QString put(data::Connection &c, const QString &kept, const Row &r)
 {
@@ -23,14 +48,13 @@ bool monthStored(data::Connection &c, const QString &companyId, const QString &m
 
 QList<Row> forPhoneByYear(data::Connection &c, const QString &phoneId)
 {
-    QSqlQuery q = c.exec(QStringLiteral("SELECT phoneid, companyid, month, year, costid, peak, offpeak, m2m "
-                                        "FROM Usage WHERE phoneid = ? ORDER BY year DESC, usageid"),
+    QSqlQuery q = c.exec(QStringLiteral("SELECT %1 FROM Usage WHERE phoneid = ? ORDER BY year DESC, usageid")
+                             .arg(rowColumns()),
                          {phoneId});
     QList<Row> out;
+    data::ColumnReader r(q);
     while (q.next())
-        out << Row{data::text(q, "phoneid"), data::text(q, "companyid"), data::text(q, "month"),
-                   data::text(q, "year"),    data::text(q, "costid"),    data::text(q, "peak"),
-                   data::text(q, "offpeak"), data::text(q, "m2m")};
+        out << r.row(rowOf);
     return out;
 }
 
@@ -103,14 +127,12 @@ void forEachInMonths(data::Connection &c, const std::optional<phones::Selection>
     }
     const QString where = (phones ? phones->refersTo() + QStringLiteral(" AND ") : QString()) +
                           QLatin1Char('(') + period.join(QStringLiteral(" OR ")) + QLatin1Char(')');
-    QSqlQuery q = c.exec(QStringLiteral("SELECT phoneid, companyid, month, year, costid, peak, offpeak, m2m "
-                                        "FROM Usage WHERE ") +
-                             where + QStringLiteral(" ORDER BY phoneid, usageid"),
+    QSqlQuery q = c.exec(QStringLiteral("SELECT %1 FROM Usage WHERE ").arg(rowColumns()) + where +
+                             QStringLiteral(" ORDER BY phoneid, usageid"),
                          binds);
-    // Read by position: a scope's months can be tens of thousands of rows.
-    const auto at = [&q](int column) { return data::text(q, column); };
+    data::ColumnReader r(q);
     while (q.next())
-        take(Row{at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7)});
+        take(r.row(rowOf));
 }
 
 void removeFor(data::Connection &c, const phones::Selection &phones)

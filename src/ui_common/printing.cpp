@@ -85,14 +85,15 @@ void PrintWindowImage(QWidget *window)
 {
     if (!window) return;
     const QImage image = window->grab(clientArea(window)).toImage();
-    host().print({documentName(window), {line(QString()), picture(image, window, false)}});
+    host().print({.name = documentName(window), .steps = {line(QString()), picture(image, window, false)}});
 }
 
 void PrintChartPicture(ChartGrid *chart)
 {
     if (!chart) return;
     const QImage image = chart->copyToClipboard();
-    host().print({documentName(chart), {line(QStringLiteral(" ")), picture(image, chart, true)}});
+    host().print(
+        {.name = documentName(chart), .steps = {line(QStringLiteral(" ")), picture(image, chart, true)}});
 }
 
 QPageSize regionalPaper(const QLocale &settings)

@@ -306,8 +306,10 @@ void IndvSummary::Command4_Click()
         return;
     }
     // Stored exactly as typed: nothing trimmed, filled in or changed in case.
-    const store::phones::Plan plan{ui->PlanName->text(), ui->Text7->text(), ui->Text8->text(),
-                                   ui->Text9->text()};
+    const store::phones::Plan plan{.planname = ui->PlanName->text(),
+                                   .pkmins = ui->Text7->text(),
+                                   .opkmins = ui->Text8->text(),
+                                   .m2mins = ui->Text9->text()};
     try {
         if (summary::savePlan(m_phoneId, plan) != summary::SaveOutcome::Stored) {
             ui::ShowMessage(sentence);

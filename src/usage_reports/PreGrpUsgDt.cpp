@@ -55,9 +55,11 @@ void PreGrpUsgDt::Command1_Click()
 {
     // One build for one wait: a second press while waiting changes nothing.
     if (Timer1.isActive()) return;
-    const store::ReportPeriod period{store::PeriodKind::Range, ui->Combo1->currentText(),
-                                     ui->Combo3->currentText(), ui->Combo2->currentText(),
-                                     ui->Combo4->currentText()};
+    const store::ReportPeriod period{.kind = store::PeriodKind::Range,
+                                     .month = ui->Combo1->currentText(),
+                                     .year = ui->Combo3->currentText(),
+                                     .endMonth = ui->Combo2->currentText(),
+                                     .endYear = ui->Combo4->currentText()};
     const QString refusal = usage_grids::groupPeriodRefusal(period);
     if (!refusal.isEmpty()) {
         ui::ShowMessage(refusal);

@@ -40,9 +40,12 @@ void PreUsrUsgDt::Form_Load()
 void PreUsrUsgDt::Command1_Click()
 {
     store::ReportSelection s;
-    s.scope = {store::ScopeKind::User, ui->PhoneID->text(), ui->Alias->text()};
-    s.period = {store::PeriodKind::Range, ui->Combo1->currentText(), ui->Combo3->currentText(),
-                ui->Combo2->currentText(), ui->Combo4->currentText()};
+    s.scope = {.kind = store::ScopeKind::User, .id = ui->PhoneID->text(), .title = ui->Alias->text()};
+    s.period = {.kind = store::PeriodKind::Range,
+                .month = ui->Combo1->currentText(),
+                .year = ui->Combo3->currentText(),
+                .endMonth = ui->Combo2->currentText(),
+                .endYear = ui->Combo4->currentText()};
     const QString refusal = usage_grids::userPeriodRefusal(s.period);
     if (!refusal.isEmpty()) {
         ui::ShowMessage(refusal);

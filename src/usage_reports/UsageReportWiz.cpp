@@ -55,7 +55,7 @@ void UsageReportWiz::Command1_Click()
 {
     // The minute type is picked only, so its position is one of the three.
     store::ReportSelection s;
-    s.scope = {store::ScopeKind::User, ui->Text1->text(), QString()};
+    s.scope = {.kind = store::ScopeKind::User, .id = ui->Text1->text(), .title = QString()};
     s.period.kind = store::PeriodKind::Year;
     s.period.year = ui->Combo1->currentText();
     s.minutes = store::MinuteType(ui->Combo2->currentIndex());

@@ -2,6 +2,7 @@
 
 #include "data/errors.h"
 #include "data/values.h"
+#include "store/groups.h"
 #include "store/phones.h"
 #include "store/usage.h"
 
@@ -45,9 +46,10 @@ GroupManagerData LoadGroupManager(data::Connection &c, const QString &phoneId, c
     }
     for (const store::phones::Scoped &phone : phones) {
         const QPair<double, int> p = peaks.value(phone.phoneId, {0, 0});
-        out.members << GroupMember{phone.row.alias,
-                                   p.second > 0 ? data::NumberText(data::NearestEven(p.first / p.second, 1))
-                                                : QStringLiteral("0")};
+        out.members << GroupMember{.alias = phone.row.alias,
+                                   .average = p.second > 0
+                                                  ? data::NumberText(data::NearestEven(p.first / p.second, 1))
+                                                  : QStringLiteral("0")};
     }
     return out;
 }

@@ -30,7 +30,7 @@ QString GroupUsageScopeTitle(const store::ReportSelection &s)
 
 QString GroupUsageMonth(const store::ReportSelection &s)
 {
-    return s.period.kind == store::PeriodKind::Year ? QStringLiteral("0") : s.period.month;
+    return s.period.kind == store::PeriodKind::Year ? store::WholeYearMonth : s.period.month;
 }
 
 QString GroupUsageTitle(const store::ReportSelection &s)
@@ -39,7 +39,7 @@ QString GroupUsageTitle(const store::ReportSelection &s)
     const QString month = GroupUsageMonth(s);
     const QString &year = s.period.year;
     const QString scope = QStringLiteral("  (") + GroupUsageScopeTitle(s) + QLatin1Char(')');
-    if (month == QLatin1String("0"))
+    if (store::isWholeYear(month))
         return QStringLiteral("Avg. ") + name + QStringLiteral(" Usage For The Year ") + year + scope;
     return name + QStringLiteral(" Usage For The Month Of ") + month + QLatin1Char('/') + year + scope;
 }
@@ -119,7 +119,7 @@ GroupUsageReport LoadGroupUsage(data::Connection &c, const store::ReportSelectio
     if (!report.rows.isEmpty()) {
         const QString shownMonth = GroupUsageMonth(s);
         const std::optional<QString> month =
-            shownMonth == QLatin1String("0") ? std::nullopt : std::optional<QString>(shownMonth);
+            store::isWholeYear(shownMonth) ? std::nullopt : std::optional<QString>(shownMonth);
         store::usage::forEachInPeriod(c, store::phones::Selection::ofScope(s.scope.kind, s.scope.id),
                                       s.minutes, s.period.year, month,
                                       [&](const QString &phoneid, const QString &, const QString &minutes) {

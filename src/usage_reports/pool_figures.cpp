@@ -1,6 +1,7 @@
 #include "usage_reports/pool_figures.h"
 
 #include "data/values.h"
+#include "store/groups.h"
 #include "store/phones.h"
 
 namespace usage_reports {

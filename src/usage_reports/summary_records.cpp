@@ -32,7 +32,7 @@ QString averageText(const QList<store::usage::Row> &rows, QString store::usage::
 
 QString money(double figure)
 {
-    return QLatin1Char('$') + data::NumberText(data::NearestEven(figure, 2));
+    return data::DollarText(data::NearestEven(figure, 2));
 }
 
 } // namespace
@@ -70,7 +70,7 @@ std::optional<UsageFigures> usageFigures(const QList<store::usage::Row> &rows, c
 ChargeFigures chargeFigures(const QList<store::costs::LedgerLine> &lines, const QDate &today)
 {
     const double total = store::costs::yearTotal(lines, today.year());
-    return {money(total), money(total / today.month())};
+    return {.total = money(total), .monthlyAverage = money(total / today.month())};
 }
 
 std::optional<Summary> readSummary(data::Connection &c, const QString &phoneId, const QDate &today)

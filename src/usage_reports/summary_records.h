@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/costs.h"
+#include "store/features.h"
 #include "store/phones.h"
 #include "store/problems.h"
 #include "store/usage.h"

@@ -45,7 +45,7 @@ QList<store::usage::MonthOfYear> monthsOf(const QList<MonthColumn> &columns)
 {
     QList<store::usage::MonthOfYear> months;
     for (const MonthColumn &column : columns)
-        months << store::usage::MonthOfYear{column.month, column.year};
+        months << store::usage::MonthOfYear{.month = column.month, .year = column.year};
     return months;
 }
 
@@ -96,7 +96,7 @@ QList<MonthColumn> monthColumns(const store::ReportPeriod &period, int maxColumn
     QList<MonthColumn> columns;
     auto add = [&](double month, const QString &year) {
         const QString m = data::NumberText(month);
-        columns << MonthColumn{m, year, m + QLatin1Char('/') + year};
+        columns << MonthColumn{.month = m, .year = year, .heading = m + QLatin1Char('/') + year};
     };
     // Within one year the columns run to the end month; across two, to December, then on in the
     // end year. A month text outside 1 to 12 never makes more columns than the grid has.
@@ -176,9 +176,12 @@ GroupGrid buildGroupGrid(data::Connection &c, const store::ReportSelection &sele
         const bool pooled = phone.row.groupid != QLatin1String("0");
         grid.anyPooled = grid.anyPooled || pooled;
         rowOf.insert(phone.phoneId, int(grid.rows.size()));
-        grid.rows << GroupRow{phone.phoneId,   pooled ? QStringLiteral("*") : QStringLiteral(" "),
-                              phone.row.alias, phone.row.pkmins,
-                              noMinutes,       phone.row.groupid};
+        grid.rows << GroupRow{.phoneId = phone.phoneId,
+                              .mark = pooled ? QStringLiteral("*") : QStringLiteral(" "),
+                              .alias = phone.row.alias,
+                              .allotment = phone.row.pkmins,
+                              .minutes = noMinutes,
+                              .groupid = phone.row.groupid};
     }
     progress(40);
 

@@ -1,5 +1,6 @@
 #include "data/database.h"
 #include "store/accessories.h"
+#include "store/groups.h"
 #include "store/messages.h"
 #include "store/phones.h"
 #include "support/fixture.h"

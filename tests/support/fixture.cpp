@@ -9,6 +9,8 @@
 #include "store/companies.h"
 #include "store/costs.h"
 #include "store/dealer.h"
+#include "store/features.h"
+#include "store/groups.h"
 #include "store/phones.h"
 #include "store/usage.h"
 #include "ui_common/program.h"
