@@ -13,6 +13,8 @@
 #include <QProcess>
 #include <QTest>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -56,7 +58,16 @@ public:
     QHash<QObject *, int> paints;
 };
 
-// The process's peak resident memory, in MB (0 where the system does not say).
+// The process's peak resident memory starts again from what it holds now (Linux), after the heap
+// gave back what is free.
+void resetPeakMemory()
+{
+    malloc_trim(0);
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
+// The process's peak resident memory since the last reset, in MB (0 where the system does not say).
 double peakMemoryMb()
 {
     QFile f(QStringLiteral("/proc/self/status"));
@@ -129,6 +140,9 @@ void Run::closeWindows()
 std::vector<Timing> Run::paired(const std::function<void()> &prepare, const std::function<double()> &now,
                                 const std::function<double()> &floor, int atMost)
 {
+    // The row's peak memory is that of its runs and what stays of the entry's work before them:
+    // what the entry computed only to check the window against (its reference) is not the window's.
+    resetPeakMemory();
     std::vector<Timing> out;
     for (int i = -1; i < qMin(options.runs, atMost); ++i) {
         Timing t;
