@@ -10,7 +10,10 @@
 #include <QFile>
 #include <QHash>
 #include <QLocale>
+#include <QProcess>
 #include <QTest>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -55,15 +58,16 @@ public:
     QHash<QObject *, int> paints;
 };
 
-// The process's peak resident memory starts again from what it holds now (Linux), so that each
-// entry's peak is its own.
+// The process's peak resident memory starts again from what it holds now (Linux), after the heap
+// gave back what is free.
 void resetPeakMemory()
 {
+    malloc_trim(0);
     QFile f(QStringLiteral("/proc/self/clear_refs"));
     if (f.open(QIODevice::WriteOnly)) f.write("5");
 }
 
-// The peak resident memory since the last reset, in MB (0 where the system does not say).
+// The process's peak resident memory since the last reset, in MB (0 where the system does not say).
 double peakMemoryMb()
 {
     QFile f(QStringLiteral("/proc/self/status"));
@@ -136,6 +140,9 @@ void Run::closeWindows()
 std::vector<Timing> Run::paired(const std::function<void()> &prepare, const std::function<double()> &now,
                                 const std::function<double()> &floor, int atMost)
 {
+    // The row's peak memory is that of its runs and what stays of the entry's work before them:
+    // what the entry computed only to check the window against (its reference) is not the window's.
+    resetPeakMemory();
     std::vector<Timing> out;
     for (int i = -1; i < qMin(options.runs, atMost); ++i) {
         Timing t;
@@ -274,6 +281,7 @@ QString countText(qint64 n)
 
 } // namespace bench
 
+
 namespace {
 
 [[noreturn]] void usage()
@@ -284,7 +292,15 @@ namespace {
     std::exit(2);
 }
 
-bench::Options parseOptions(const QStringList &args)
+// A row run alone: the bench starts itself again with the row's place in the table and the
+// database it built, and the new process runs that row as its first work.
+struct AloneRequest
+{
+    int entry = -1;
+    QString database;
+};
+
+bench::Options parseOptions(const QStringList &args, AloneRequest &alone)
 {
     bench::Options o;
     for (int i = 1; i < args.size(); ++i) {
@@ -305,7 +321,10 @@ bench::Options parseOptions(const QStringList &args)
             o.only = args[++i];
         else if (a == QLatin1String("--rebuild"))
             o.rebuild = true;
-        else
+        else if (a == QLatin1String("--alone") && i + 2 < args.size()) {
+            alone.entry = number(0);
+            alone.database = args[++i];
+        } else
             usage();
     }
     return o;
@@ -319,6 +338,107 @@ QString pathText(const char *path, const bench::Options &o)
     return p;
 }
 
+// The database as one argument for a process of its own, and back.
+const QChar kFieldSeparator = QLatin1Char('\t');
+
+QString databaseText(const bench::Database &db)
+{
+    return QStringList{db.file,       QString::number(db.phones), QString::number(db.months),
+                       db.coId,       db.accId,                   db.ledgerCoId,
+                       db.ledgerAccId, db.ledgerPhoneId,          QString::number(db.ledgerRows)}
+        .join(kFieldSeparator);
+}
+
+bench::Database databaseFrom(const QString &text)
+{
+    const QStringList f = text.split(kFieldSeparator);
+    if (f.size() != 9) usage();
+    bench::Database db;
+    db.file = f[0];
+    db.phones = f[1].toInt();
+    db.months = f[2].toInt();
+    db.coId = f[3];
+    db.accId = f[4];
+    db.ledgerCoId = f[5];
+    db.ledgerAccId = f[6];
+    db.ledgerPhoneId = f[7];
+    db.ledgerRows = f[8].toInt();
+    return db;
+}
+
+// A row and the peak memory of the process that timed it.
+struct Timed
+{
+    bench::Row row;
+    double peakMb = 0;
+};
+
+bench::Row runEntry(const bench::Entry &entry, const bench::Options &options, const bench::Database &db)
+{
+    try {
+        bench::Run run(options, db, entry.backend);
+        return entry.function(run);
+    } catch (const data::Error &e) {
+        bench::fail(pathText(entry.path, options) + QStringLiteral(" failed: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+// What the process of a row alone prints for it: one line of the row's fields.
+const char *const kAloneMark = "row alone";
+
+int runAlone(const bench::Entry &entry, const bench::Options &options, const bench::Database &db)
+{
+    const bench::Row r = runEntry(entry, options, db);
+    const QStringList fields{QString::fromLatin1(kAloneMark),
+                             r.now,
+                             r.floor,
+                             r.ratio,
+                             r.goal,
+                             r.met ? QStringLiteral("1") : QStringLiteral("0"),
+                             r.reached,
+                             QString::number(bench::peakMemoryMb(), 'f', 1)};
+    std::printf("%s\n", qPrintable(fields.join(kFieldSeparator)));
+    std::fflush(stdout);
+    return 0;
+}
+
+Timed timedAlone(int index, const bench::Options &options, const bench::Database &db)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--phones"), QString::number(options.phones), QStringLiteral("--months"),
+             QString::number(options.months), QStringLiteral("--runs"), QString::number(options.runs),
+             QStringLiteral("--alone"), QString::number(index), databaseText(db)});
+    if (!p.waitForStarted() || !p.waitForFinished(-1)) bench::fail(QStringLiteral("a row alone did not run"));
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) std::exit(1); // it said why
+    for (const QByteArray &line : p.readAllStandardOutput().split('\n')) {
+        const QStringList f = QString::fromUtf8(line).split(kFieldSeparator);
+        if (f.size() != 8 || f[0] != QLatin1String(kAloneMark)) continue;
+        Timed t;
+        t.row = bench::Row{f[1], f[2], f[3], f[4], f[5] == QLatin1String("1"), f[6]};
+        t.peakMb = f[7].toDouble();
+        return t;
+    }
+    bench::fail(QStringLiteral("a row alone printed no row"));
+}
+
+// Every window stays under this much memory in a process of its own.
+constexpr double kMemoryBoundMb = 200;
+
+// How far a row got: its bound missed (0), its bound kept above the goal (1), the goal met (2).
+int standing(const bench::Row &r)
+{
+    if (!r.met) return 0;
+    return r.reached.endsWith(QLatin1String("only")) ? 1 : 2;
+}
+
+QString reachedText(const bench::Row &r)
+{
+    if (!r.met) return QStringLiteral("NO");
+    return r.reached.isEmpty() ? QStringLiteral("yes") : r.reached;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -327,11 +447,21 @@ int main(int argc, char **argv)
     // The offscreen platform says what it cannot do with a window at every show.
     static const QtMessageHandler qtHandler = qInstallMessageHandler(nullptr);
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &message) {
-        if (!message.startsWith(QLatin1String("This plugin does not support")))
+        // and the bench's processes run without a runtime folder.
+        if (!message.startsWith(QLatin1String("This plugin does not support")) &&
+            !message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
             qtHandler(type, context, message);
     });
     QApplication app(argc, argv);
-    const bench::Options options = parseOptions(app.arguments());
+    AloneRequest alone;
+    const bench::Options options = parseOptions(app.arguments(), alone);
+
+    std::vector<bench::Entry> all = bench::entries();
+    std::stable_sort(all.begin(), all.end(), [](const auto &a, const auto &b) { return a.order < b.order; });
+    if (alone.entry >= 0) {
+        if (alone.entry >= int(all.size())) usage();
+        return runAlone(all[alone.entry], options, databaseFrom(alone.database));
+    }
 
     const bench::Database db = bench::buildOrReuse(options.phones, options.months, options.rebuild);
     std::printf("bench database: %s phones over %d months in one account, a ledger of %s rows%s\n",
@@ -340,33 +470,38 @@ int main(int argc, char **argv)
                 db.buildMs > 0 ? qPrintable(QStringLiteral(" (built in %1)").arg(bench::msText(db.buildMs)))
                                : " (kept from an earlier run)");
     std::printf("each timing until the window has painted; now and floor are medians of %d paired runs, the "
-                "ratio the median of their ratios\n\n",
-                options.runs);
-    std::printf("| path | now | floor | ratio | goal | met | peak memory |\n|---|---|---|---|---|---|---|\n");
+                "ratio the median of their ratios, in the whole run and (alone) as the first work of a "
+                "process of its own, whose peak resident memory is the last column (under %s MB)\n\n",
+                options.runs, qPrintable(bench::countText(qRound64(kMemoryBoundMb))));
+    std::printf("| path | now | floor | ratio | alone | goal | met | peak memory alone |\n"
+                "|---|---|---|---|---|---|---|---|\n");
     std::fflush(stdout);
 
-    std::vector<bench::Entry> all = bench::entries();
-    std::stable_sort(all.begin(), all.end(), [](const auto &a, const auto &b) { return a.order < b.order; });
     int missed = 0, aboveGoal = 0;
-    for (const auto &entry : all) {
+    for (int i = 0; i < int(all.size()); ++i) {
+        const bench::Entry &entry = all[i];
         const QString path = pathText(entry.path, options);
         if (!options.only.isEmpty() && !path.contains(options.only, Qt::CaseInsensitive)) continue;
-        bench::Row row;
-        bench::resetPeakMemory();
-        try {
-            bench::Run run(options, db, entry.backend);
-            row = entry.function(run);
-        } catch (const data::Error &e) {
-            bench::fail(path + QStringLiteral(" failed: ") + QString::fromUtf8(e.what()));
+        const bench::Row row = runEntry(entry, options, db);
+        const Timed apart = timedAlone(i, options, db);
+        // The row stands where the weaker of its two runs stands; the memory bound is the process's.
+        QString met = reachedText(row);
+        int stands = standing(row);
+        if (standing(apart.row) < stands) {
+            stands = standing(apart.row);
+            met = reachedText(apart.row) + QStringLiteral(" alone");
         }
-        const double peak = bench::peakMemoryMb();
-        if (!row.met) ++missed;
-        if (row.met && row.reached.endsWith(QLatin1String("only"))) ++aboveGoal;
-        const QString met = !row.met ? QStringLiteral("NO") : row.reached.isEmpty() ? QStringLiteral("yes") : row.reached;
-        std::printf("| %s | %s | %s | %s | %s | %s | %s MB |\n", qPrintable(path), qPrintable(row.now),
-                    qPrintable(row.floor.isEmpty() ? QStringLiteral("-") : row.floor),
-                    qPrintable(row.ratio.isEmpty() ? QStringLiteral("-") : row.ratio), qPrintable(row.goal),
-                    qPrintable(met), qPrintable(bench::countText(qRound64(peak))));
+        if (apart.peakMb >= kMemoryBoundMb) {
+            stands = 0;
+            met = QStringLiteral("NO: memory");
+        }
+        if (stands == 0) ++missed;
+        if (stands == 1) ++aboveGoal;
+        const auto cell = [](const QString &text) { return text.isEmpty() ? QStringLiteral("-") : text; };
+        std::printf("| %s | %s | %s | %s | %s | %s | %s | %s MB |\n", qPrintable(path), qPrintable(row.now),
+                    qPrintable(cell(row.floor)), qPrintable(cell(row.ratio)),
+                    qPrintable(cell(apart.row.ratio.isEmpty() ? apart.row.now : apart.row.ratio)),
+                    qPrintable(row.goal), qPrintable(met), qPrintable(bench::countText(qRound64(apart.peakMb))));
         std::fflush(stdout);
     }
     if (aboveGoal)

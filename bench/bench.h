@@ -4,8 +4,10 @@
 // window has painted what it shows, each run paired with the path's floor (the plainest
 // statements that yield the same figures, read in the plainest way the backend offers) in the
 // same loop, and the figures the window shows checked exactly against a reference computed from
-// the stored rows. It prints one table: path, now, floor, ratio, goal, which goal was met, and the
-// peak memory of the process while the entry ran.
+// the stored rows. It prints one table: path, now, floor, ratio, the ratio again as the first work
+// of a process of its own (so that nothing earlier rows left in the heap helps or hinders it), goal,
+// which goal was met in both, and the peak memory of that process from the start of the row's runs
+// (under 200 MB).
 //
 //   build/bench/airsteward_bench [--phones N] [--months M] [--runs R] [--only TEXT] [--rebuild]
 //

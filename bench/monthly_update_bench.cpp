@@ -10,7 +10,7 @@
 #include "monthly/MoUpdate.h"
 #include "ui_common/window_registry.h"
 
-#include <QListWidget>
+#include <QListView>
 #include <QTimer>
 
 namespace {
@@ -19,7 +19,7 @@ QList<QWidget *> columns(QWidget *w)
 {
     QList<QWidget *> views;
     for (const char *name : {"List1", "List2", "List3", "List4", "List5"})
-        views << w->findChild<QListWidget *>(QLatin1String(name));
+        views << w->findChild<QListView *>(QLatin1String(name));
     return views;
 }
 
@@ -74,10 +74,10 @@ bench::Row load(bench::Run &run)
                 using bench::reference::listTexts;
                 QString wrong = firstDifference(
                     QStringLiteral("the monthly update"),
-                    listTexts(w->findChild<QListWidget *>(QStringLiteral("List1"))), expected.texts);
+                    listTexts(w->findChild<QListView *>(QStringLiteral("List1"))), expected.texts);
                 if (wrong.isEmpty())
                     wrong = firstDifference(QStringLiteral("the monthly update's keys"),
-                                            listTexts(w->findChild<QListWidget *>(QStringLiteral("List6"))),
+                                            listTexts(w->findChild<QListView *>(QStringLiteral("List6"))),
                                             expected.phoneIds);
                 const QStringList boxes = run.fixture().dialogs.takeTexts();
                 const QStringList told =

@@ -16,12 +16,13 @@ namespace bench::reference {
 
 namespace {
 
-QStringList texts(QListWidget *list)
+QStringList texts(const QListView *list)
 {
+    const QAbstractItemModel *model = list->model();
     QStringList out;
-    out.reserve(list->count());
-    for (int i = 0; i < list->count(); ++i)
-        out << list->item(i)->text();
+    out.reserve(model->rowCount());
+    for (int i = 0; i < model->rowCount(); ++i)
+        out << model->index(i, list->modelColumn()).data().toString();
     return out;
 }
 
@@ -281,7 +282,7 @@ QString firstDifference(const QList<Compared> &parts)
     return {};
 }
 
-QStringList listTexts(QListWidget *list)
+QStringList listTexts(const QListView *list)
 {
     return texts(list);
 }

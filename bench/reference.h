@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+class QListView;
 class QListWidget;
 
 // Figures computed from the stored rows, read straight from the database file, against which the
@@ -78,7 +79,7 @@ QMap<QString, qlonglong> keptAfterCompanyRemoval(const QString &file, const QStr
 QStringList aliases(const QString &file, const QString &accountId);
 
 // A list's texts, row by row.
-QStringList listTexts(QListWidget *list);
+QStringList listTexts(const QListView *list);
 
 // The first place where two lists differ, as a sentence; empty when they are equal.
 QString firstDifference(const QString &what, const QStringList &shown, const QStringList &expected);

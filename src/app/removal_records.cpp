@@ -13,6 +13,11 @@ namespace app {
 
 namespace {
 
+data::Connection removalConnection()
+{
+    return data::Connection::local(data::Connection::PageCache::Removal);
+}
+
 // Every row that refers to the selected phones, table by table.
 void removeRowsOf(data::Connection &c, const store::phones::Selection &phones)
 {
@@ -26,7 +31,7 @@ void removeRowsOf(data::Connection &c, const store::phones::Selection &phones)
 
 void removeUser(const QString &phoneId)
 {
-    data::Connection c = data::Connection::local();
+    data::Connection c = removalConnection();
     data::Transaction t(c);
     store::phones::remove(c, phoneId);
     removeRowsOf(c, store::phones::Selection::ofPhone(phoneId));
@@ -35,7 +40,7 @@ void removeUser(const QString &phoneId)
 
 void removeCompany(const QString &coId)
 {
-    data::Connection c = data::Connection::local();
+    data::Connection c = removalConnection();
     data::Transaction t(c);
     store::companies::remove(c, coId);
     store::accounts::removeForCompany(c, coId);
@@ -47,7 +52,7 @@ void removeCompany(const QString &coId)
 
 void removeAccount(const QString &accId)
 {
-    data::Connection c = data::Connection::local();
+    data::Connection c = removalConnection();
     data::Transaction t(c);
     store::accounts::remove(c, accId);
     const auto phones = store::phones::Selection::ofAccount(accId);

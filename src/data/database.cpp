@@ -83,13 +83,17 @@ void Connection::boundStatement(std::optional<CallBound> &bound) const
     if (m_sockets) bound.emplace(timeBounds().dealerStatement, *m_sockets);
 }
 
-// SQLite's page cache, in KiB: a removal's deletes reach index pages all over their index, and
-// with SQLite's default of 2 MB they were read again and again, so that a large removal took longer
-// per row than a small one. The cache takes memory only as pages are read.
-const QString kSqliteCachePragma = QStringLiteral("PRAGMA cache_size = -65536");
+// A removal's page cache, in KiB: its deletes reach index pages all over their index, and with
+// SQLite's default of 2 MB they were read again and again, so that a large removal took longer per
+// row than a small one. Every other path keeps the default: a cache takes memory page by page as
+// pages are read and gives it back when the connection closes, so a report that reads its rows
+// once paid on a large cache for every page it read, on each new connection, and a long-lived
+// process kept the cache's pages in its heap.
+const QString kRemovalCachePragma = QStringLiteral("PRAGMA cache_size = -65536");
 
-Connection Connection::local()
+Connection Connection::local(PageCache cache)
 {
+    const bool largeCache = cache == PageCache::Removal;
     const QString driver = settings::localDriver();
     if (driver == QLatin1String("QODBC")) {
         const QString source = settings::localDataSource();
@@ -98,7 +102,7 @@ Connection Connection::local()
         c.m_local = true;
         const OdbcDriverKind kind = odbcDriverKind(dataSourceDriver(source));
         c.m_kind = kind;
-        if (kind == OdbcDriverKind::Sqlite) c.exec(kSqliteCachePragma);
+        if (kind == OdbcDriverKind::Sqlite && largeCache) c.exec(kRemovalCachePragma);
         if (kind == OdbcDriverKind::PostgreSql || kind == OdbcDriverKind::PostgreSqlAnsi) {
             // A server waits on another program's lock for as long as it is held: give up after the
             // embedded driver's 5 s, so the window says so instead of hanging.
@@ -118,7 +122,7 @@ Connection Connection::local()
     c.m_local = true;
     c.m_kind = OdbcDriverKind::Sqlite;
     c.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
-    c.exec(kSqliteCachePragma);
+    if (largeCache) c.exec(kRemovalCachePragma);
     return c;
 }
 

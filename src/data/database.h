@@ -25,10 +25,13 @@ enum class OdbcDriverKind;
 class Connection
 {
 public:
+    // The page cache a SQLite working database (embedded, or through the SQLite ODBC driver) is
+    // given: SQLite's own for reads and small writes, a large one for a removal of many rows.
+    enum class PageCache { Default, Removal };
     // The working database, as the settings name it. An embedded file must exist: a missing one
     // is a failure, never a new empty database (only the start-up makes it, see
     // createWorkingFileIfMissing).
-    static Connection local();
+    static Connection local(PageCache cache = PageCache::Default);
     // The dealer's database, built from the dealer settings. Opening and every statement are
     // bounded in time (timeBounds()).
     static Connection dealer();

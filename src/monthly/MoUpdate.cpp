@@ -19,12 +19,6 @@
 
 namespace {
 
-QString entry(const QListWidget *list, int row)
-{
-    const QListWidgetItem *item = list->item(row);
-    return item ? item->text() : QString();
-}
-
 // Whether any phone of the company has minutes stored for the month.
 bool monthStored(const QString &companyId, const QString &month, const QString &year)
 {
@@ -37,13 +31,22 @@ bool monthStored(const QString &companyId, const QString &month, const QString &
 MoUpdate::MoUpdate(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::MoUpdate>())
 {
     ui->setupUi(this);
+    const std::pair<QListView *, monthly::MonthRowsModel::Column> columns[] = {
+        {ui->List1, monthly::MonthRowsModel::Text},    {ui->List2, monthly::MonthRowsModel::Peak},
+        {ui->List3, monthly::MonthRowsModel::OffPeak}, {ui->List4, monthly::MonthRowsModel::M2m},
+        {ui->List5, monthly::MonthRowsModel::Cost},    {ui->List6, monthly::MonthRowsModel::PhoneId},
+        {ui->List7, monthly::MonthRowsModel::CostId},  {ui->List8, monthly::MonthRowsModel::UsageId}};
+    for (const auto &[list, column] : columns) {
+        list->setModel(&m_rows);
+        list->setModelColumn(column);
+    }
     for (QWidget *hidden :
          std::initializer_list<QWidget *>{ui->List6, ui->List7, ui->List8, ui->Label14, ui->id, ui->acntid})
         hidden->hide();
     for (QLabel *shown : {ui->Label7, ui->Label14, ui->id, ui->acntid})
         shown->setTextFormat(Qt::PlainText);
     // The columns follow the current row only; the user neither selects nor scrolls them.
-    for (QListWidget *column : {ui->List1, ui->List2, ui->List3, ui->List4, ui->List5}) {
+    for (QListView *column : {ui->List1, ui->List2, ui->List3, ui->List4, ui->List5}) {
         column->setEnabled(false);
         ui::keepLegibleWhenDisabled(column);
     }
@@ -59,7 +62,7 @@ MoUpdate::MoUpdate(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<U
     connect(ui->Command2, &QPushButton::clicked, this, &MoUpdate::Command2_Click);
     connect(ui->Command3, &QPushButton::clicked, this, &MoUpdate::Command3_Click);
     connect(ui->Close, &QAction::triggered, this, &MoUpdate::Close_Click);
-    connect(ui->List1, &QListWidget::currentRowChanged, this, &MoUpdate::List1_Click);
+    connect(ui->List1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &MoUpdate::List1_Click);
 
     ui::setUpTimer(Timer1, this, "Timer1", 10);
     connect(&Timer1, &QTimer::timeout, this, &MoUpdate::Timer1_Timer);
@@ -92,36 +95,17 @@ void MoUpdate::makeCurrent(int row, bool loadEntries)
 {
     m_current = row;
     ui->Label14->setText(QString::number(row));
-    ui->List1->setCurrentRow(row);
-    ui->Label7->setText(entry(ui->List1, row));
+    // As a list of one selection selects its current row.
+    ui->List1->selectionModel()->setCurrentIndex(m_rows.index(row, monthly::MonthRowsModel::Text),
+                                                 QItemSelectionModel::ClearAndSelect);
+    ui->Label7->setText(m_rows.row(row).text);
     if (!loadEntries) return;
-    const Row &r = m_rows.at(row);
+    const monthly::MonthRow &r = m_rows.row(row);
     ui->Text1->setText(r.peak);
     ui->Text2->setText(r.offpeak);
     ui->Text3->setText(r.m2m);
     ui->Text4->setText(r.cost);
     ui->Text1->setFocus();
-}
-
-// The saved entries and kept keys of a row, in its columns.
-void MoUpdate::showRow(int row)
-{
-    const Row &r = m_rows.at(row);
-    const std::pair<QListWidget *, QString> shown[] = {
-        {ui->List2, r.peak}, {ui->List3, r.offpeak},     {ui->List4, r.m2m},
-        {ui->List5, r.cost}, {ui->List7, r.kept.costid}, {ui->List8, r.kept.usageid}};
-    for (const auto &[list, text] : shown)
-        if (QListWidgetItem *item = list->item(row)) item->setText(text);
-}
-
-// Every row back to not stored: no entries and no kept keys.
-void MoUpdate::clearEntries()
-{
-    for (int row = 0; row < rowCount(); ++row) {
-        m_rows[row] = Row{
-            .phoneid = m_rows.at(row).phoneid, .peak = {}, .offpeak = {}, .m2m = {}, .cost = {}, .kept = {}};
-        showRow(row);
-    }
 }
 
 void MoUpdate::Timer1_Timer()
@@ -130,10 +114,7 @@ void MoUpdate::Timer1_Timer()
     m_companyId = m_heldCompanyId;
     m_accountId = m_heldAccountId;
     setMoving(false);
-    m_rows.clear();
-    for (QListWidget *list :
-         {ui->List1, ui->List2, ui->List3, ui->List4, ui->List5, ui->List6, ui->List7, ui->List8})
-        list->clear();
+    m_rows.setRows({});
     m_current = 0;
     ui->Label14->setText(QStringLiteral("0"));
     ui->Label7->setText(QStringLiteral("-----------"));
@@ -157,23 +138,19 @@ void MoUpdate::Timer1_Timer()
         ui::ShowFailure(e, QStringLiteral("The Phones Of This Company Could Not Be Read..."));
         return;
     }
-    // Each list takes its rows at once: a row added alone costs every list a change of its own.
-    QStringList rowTexts, keys;
+    // Every list takes its rows at once, from the one model.
+    QList<monthly::MonthRow> rows;
+    QStringList rowTexts;
+    rows.reserve(phones.size());
     rowTexts.reserve(phones.size());
-    keys.reserve(phones.size());
     for (const store::phones::Listed &p : phones) {
-        m_rows << Row{.phoneid = p.phoneid, .peak = {}, .offpeak = {}, .m2m = {}, .cost = {}, .kept = {}};
         rowTexts << monthly::monthRowText(p.alias, p.phonenumber);
-        keys << p.phoneid;
+        rows << monthly::MonthRow{.text = rowTexts.last(), .phoneid = p.phoneid};
     }
     // The user cannot scroll the rows sideways: the column takes the width its rows need, up to
     // half the screen so that the entry panel stays in view.
     ui::fitListToTexts(ui->List1, rowTexts, screen()->availableGeometry().width() / 2);
-    ui->List1->addItems(rowTexts);
-    ui->List6->addItems(keys);
-    const QStringList empty(phones.size(), QString());
-    for (QListWidget *list : {ui->List2, ui->List3, ui->List4, ui->List5, ui->List7, ui->List8})
-        list->addItems(empty);
+    m_rows.setRows(std::move(rows));
     if (phones.isEmpty()) return; // nothing to enter: the buttons stay off
     makeCurrent(0, false);
     // Lay the columns and the window out now, so that the first paint shows them as they stay.
@@ -222,7 +199,7 @@ void MoUpdate::monthPicked()
         return;
     }
     setMoving(true);
-    clearEntries();
+    m_rows.clearEntries();
     makeCurrent(0, false);
 }
 
@@ -242,7 +219,7 @@ void MoUpdate::Command1_Click()
 
     const int row = m_current;
     if (row < 0 || row >= rowCount()) return; // the buttons are off without rows
-    Row &r = m_rows[row];
+    monthly::MonthRow r = m_rows.row(row);
     monthly::MonthEntry e;
     e.phoneid = r.phoneid;
     e.companyid = m_companyId;
@@ -264,7 +241,7 @@ void MoUpdate::Command1_Click()
     r.offpeak = typed.offpeak;
     r.m2m = typed.m2m;
     r.cost = typed.cost;
-    showRow(row);
+    m_rows.setEntries(row, r);
     for (QLineEdit *box : {ui->Text1, ui->Text2, ui->Text3, ui->Text4})
         box->clear();
 
@@ -304,6 +281,6 @@ void MoUpdate::Close_Click()
 
 void MoUpdate::List1_Click()
 {
-    if (QListWidgetItem *item = ui->List1->currentItem()) ui->List1->scrollToItem(item);
+    if (const QModelIndex current = ui->List1->currentIndex(); current.isValid()) ui->List1->scrollTo(current);
     ui::SyncColumnScroll(ui->List1, {ui->List2, ui->List3, ui->List4, ui->List5});
 }

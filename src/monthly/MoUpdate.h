@@ -1,6 +1,6 @@
 #pragma once
 
-#include "monthly/usage_records.h"
+#include "monthly/month_rows_model.h"
 #include "ui_common/main_window_link.h"
 
 #include <QMainWindow>
@@ -11,7 +11,6 @@
 namespace Ui {
 class MoUpdate;
 }
-class QListWidget;
 
 // The monthly update: phone after phone, the minutes used in a month and its service charge.
 // Holders: `id` (the company) and `acntid` (the account every service charge is booked to).
@@ -37,18 +36,9 @@ private slots:
     void List1_Click();
 
 private:
-    // A phone of the list: its key, what was saved for it this round, and the keys of its rows.
-    struct Row
-    {
-        QString phoneid;
-        QString peak, offpeak, m2m, cost;
-        monthly::MonthKeys kept;
-    };
     void monthPicked();
-    int rowCount() const { return int(m_rows.size()); }
+    int rowCount() const { return m_rows.rowCount(); }
     void makeCurrent(int row, bool loadEntries);
-    void showRow(int row);
-    void clearEntries();
     void setMoving(bool enabled);
 
     std::unique_ptr<Ui::MoUpdate> ui;
@@ -59,6 +49,6 @@ private:
     QString m_heldAccountId;
     QString m_companyId;
     QString m_accountId;
-    QList<Row> m_rows; // shown by List1 to List8
+    monthly::MonthRowsModel m_rows; // shown by List1 to List8, a column each
     int m_current = 0; // shown by Label14
 };

@@ -6,10 +6,24 @@
 
 namespace ui {
 
+namespace {
+
+QList<QListView *> views(const QList<QListWidget *> &lists)
+{
+    return {lists.cbegin(), lists.cend()};
+}
+
+} // namespace
+
 void SyncColumnScroll(QListWidget *keyColumn, const QList<QListWidget *> &others)
 {
+    SyncColumnScroll(static_cast<QListView *>(keyColumn), views(others));
+}
+
+void SyncColumnScroll(QListView *keyColumn, const QList<QListView *> &others)
+{
     const int top = keyColumn->verticalScrollBar()->value();
-    for (QListWidget *other : others) {
+    for (QListView *other : others) {
         other->verticalScrollBar()->setRange(0, qMax(other->verticalScrollBar()->maximum(), top));
         other->verticalScrollBar()->setValue(top);
     }
@@ -22,9 +36,14 @@ void setOneLineRows(QListView *list)
 
 void followKeyColumn(QListWidget *keyColumn, const QList<QListWidget *> &others)
 {
+    followKeyColumn(static_cast<QListView *>(keyColumn), views(others));
+}
+
+void followKeyColumn(QListView *keyColumn, const QList<QListView *> &others)
+{
     keyColumn->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setOneLineRows(keyColumn);
-    for (QListWidget *other : others) {
+    for (QListView *other : others) {
         other->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
         setOneLineRows(other);
     }

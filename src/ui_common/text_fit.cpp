@@ -5,7 +5,7 @@
 #include <QFontMetrics>
 #include <QLayout>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -66,7 +66,7 @@ int widestAdvance(const QFont &font, const QStringList &texts)
 }
 } // namespace
 
-int listWidthFor(const QListWidget *list, const QStringList &texts)
+int listWidthFor(const QListView *list, const QStringList &texts)
 {
     const int widest = widestAdvance(list->font(), texts);
     // The item delegate keeps this margin on either side of a row's text.
@@ -77,14 +77,14 @@ int listWidthFor(const QListWidget *list, const QStringList &texts)
     return width;
 }
 
-void fitListToTexts(QListWidget *list, const QStringList &texts, int maxWidth)
+void fitListToTexts(QListView *list, const QStringList &texts, int maxWidth)
 {
     list->setMinimumWidth(qMin(listWidthFor(list, texts), maxWidth));
 }
 
-void layOutNow(QWidget *window, const QList<QListWidget *> &lists)
+void layOutNow(QWidget *window, const QList<QListView *> &lists)
 {
-    for (QListWidget *list : lists)
+    for (QListView *list : lists)
         list->doItemsLayout();
     // A list's new scroll bar asks its parent for a new layout; the window's layout then asks the
     // window for a new size.

@@ -8,7 +8,7 @@
 #include <optional>
 
 class QComboBox;
-class QListWidget;
+class QListView;
 
 namespace ui {
 
@@ -29,15 +29,15 @@ private:
 
 // The outer width a list needs to show each of these texts whole on one row: its frame, the item
 // text margins and, unless it never shows one, its vertical scroll bar.
-int listWidthFor(const QListWidget *list, const QStringList &texts);
+int listWidthFor(const QListView *list, const QStringList &texts);
 
 // Gives a list at least the width its texts need (at most maxWidth), so that none is cut.
-void fitListToTexts(QListWidget *list, const QStringList &texts, int maxWidth = QWIDGETSIZE_MAX);
+void fitListToTexts(QListView *list, const QStringList &texts, int maxWidth = QWIDGETSIZE_MAX);
 
 // Lays out these lists' rows and the window's layout at once, rather than on the timers and
 // posted requests Qt would use, so that the window's next paint is its last: a list that takes
 // thousands of rows and a new width otherwise paints once per step.
-void layOutNow(QWidget *window, const QList<QListWidget *> &lists);
+void layOutNow(QWidget *window, const QList<QListView *> &lists);
 
 // Gives an editable combo box at least the width that shows this text whole in its edit field.
 void fitComboToText(QComboBox *combo, const QString &text);

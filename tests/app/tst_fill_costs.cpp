@@ -148,7 +148,7 @@ QList<CountingDelegate *> countMeasures(QWidget *window, const QStringList &list
 {
     QList<CountingDelegate *> out;
     for (const QString &name : lists) {
-        auto *list = window->findChild<QListWidget *>(name);
+        auto *list = window->findChild<QListView *>(name);
         if (!list) qFatal("no list %s", qPrintable(name));
         out << new CountingDelegate(list);
         list->setItemDelegate(out.last());
@@ -235,7 +235,7 @@ void tst_fill_costs::listsDoNotMeasureEveryRow()
             w = MoUpdate::openFor({s.co, s.acc, "Co", "100-200"}); // loads 10 ms later
             delegates =
                 countMeasures(w, {"List1", "List2", "List3", "List4", "List5", "List6", "List7", "List8"});
-            QTRY_COMPARE(control<QListWidget>(w, "List1")->count(), phones[i]);
+            QTRY_COMPARE(control<QListView>(w, "List1")->model()->rowCount(), phones[i]);
         } else {
             w = mainWindowHeldBack();
             delegates = countMeasures(

@@ -13,9 +13,9 @@ using namespace testsupport;
 
 namespace {
 
-QListWidget *column(QWidget *w, const char *name)
+QListView *column(QWidget *w, const char *name)
 {
-    return control<QListWidget>(w, name);
+    return control<QListView>(w, name);
 }
 
 bool enabled(QWidget *w, const char *button)
@@ -95,7 +95,7 @@ void tst_moupdate::threePhonesStoreThreeLinkedPairs()
     MoUpdate *w = open(co, acc1);
     QCOMPARE(w->windowTitle(), QString("MoUpdate"));
     QCOMPARE(items(column(w, "List1")), (QStringList{"Ann (123-4567)", "Bob (NA)", "Cy (222-3333)"}));
-    QCOMPARE(column(w, "List1")->currentRow(), 0);
+    QCOMPARE(column(w, "List1")->currentIndex().row(), 0);
     QCOMPARE(labelText(w, "Label7"), QString("Ann (123-4567)"));
     QCOMPARE(items(control<QComboBox>(w, "Combo1")), QString("1 2 3 4 5 6 7 8 9 10 11 12").split(' '));
     QCOMPARE(control<QComboBox>(w, "Combo1")->currentText(), QString("6"));
@@ -141,8 +141,8 @@ void tst_moupdate::threePhonesStoreThreeLinkedPairs()
         QCOMPARE(usage[i].mid(0, 4), expectedUsage[i].mid(0, 4));
         QCOMPARE(usage[i][4], costs[i][0]); // linked to its own service charge
         QCOMPARE(usage[i].mid(5, 3), expectedUsage[i].mid(4));
-        QCOMPARE(column(w, "List7")->item(i)->text(), costs[i][0]);
-        QCOMPARE(column(w, "List8")->item(i)->text(), usage[i][8]);
+        QCOMPARE(items(column(w, "List7")).at(i), costs[i][0]);
+        QCOMPARE(items(column(w, "List8")).at(i), usage[i][8]);
     }
 }
 
@@ -242,7 +242,7 @@ void tst_moupdate::movingThroughTheRows()
     click(w, "Command3");
     click(w, "Command3");
     QCOMPARE(labelText(w, "Label7"), QString("Cy (222-3333)"));
-    QCOMPARE(column(w, "List1")->currentRow(), 2);
+    QCOMPARE(column(w, "List1")->currentIndex().row(), 2);
     click(w, "Command3");
     QCOMPARE(fx->dialogs.takeTexts(), QStringList{"End Of List..."});
     QCOMPARE(moving(w), allOn);
@@ -304,7 +304,7 @@ void tst_moupdate::resaveAfterTheLedgerDeletedARow()
     const auto cost = fx->rows("SELECT costid, amount FROM Cost");
     QCOMPARE(cost.size(), 1);
     QCOMPARE(fx->rows("SELECT costid, peak FROM Usage"), (QList<QStringList>{{cost[0][0], "10"}}));
-    QCOMPARE(column(w, "List7")->item(0)->text(), cost[0][0]);
+    QCOMPARE(items(column(w, "List7")).at(0), cost[0][0]);
 
     fx->rows("DELETE FROM Usage");
     click(w, "Command2");
@@ -324,7 +324,7 @@ void tst_moupdate::failedSaveStoresNothingAndTheNextStoresOnce()
     QCOMPARE(fx->count("Cost"), 0);
     QCOMPARE(labelText(w, "Label14"), QString("0"));
     QCOMPARE(control<QLineEdit>(w, "Text1")->text(), QString("10"));
-    QCOMPARE(column(w, "List2")->item(0)->text(), QString());
+    QCOMPARE(items(column(w, "List2")).at(0), QString());
 
     fx->rows("DROP TRIGGER no_usage");
     click(w, "Command1");
@@ -342,7 +342,7 @@ void tst_moupdate::pickedMonthStartsTheRowsAfresh()
     pickMonth(w, "5");
     QCOMPARE(labelText(w, "Label14"), QString("0"));
     QCOMPARE(labelText(w, "Label7"), QString("Ann (123-4567)"));
-    QCOMPARE(column(w, "List1")->currentRow(), 0);
+    QCOMPARE(column(w, "List1")->currentIndex().row(), 0);
     for (const char *list : {"List2", "List3", "List4", "List5", "List7", "List8"})
         QCOMPARE(items(column(w, list)), (QStringList{"", "", ""}));
     QCOMPARE(control<QLineEdit>(w, "Text1")->text(), QString("kept"));
@@ -367,7 +367,7 @@ void tst_moupdate::nothingToEnter()
     fx->addPhone({"", "1", "No company"});
     fx->addUsage("1", "", "6", "2026", "1");
     MoUpdate *w = open(emptyKey ? QString() : lonely, "1");
-    QCOMPARE(column(w, "List1")->count(), 0);
+    QCOMPARE(column(w, "List1")->model()->rowCount(), 0);
     QCOMPARE(labelText(w, "Label7"), QString("-----------"));
     QCOMPARE(moving(w), allOff);
     pickMonth(w, "5");
@@ -410,7 +410,7 @@ void tst_moupdate::columnsFollowTheCurrentRow()
     w->resize(700, 320);
     for (int i = 0; i < 35; ++i)
         click(w, "Command3");
-    QListWidget *key = column(w, "List1");
+    QListView *key = column(w, "List1");
     QVERIFY(key->verticalScrollBar()->value() > 0);
     for (const char *list : {"List2", "List3", "List4", "List5"})
         QCOMPARE(column(w, list)->verticalScrollBar()->value(), key->verticalScrollBar()->value());
@@ -435,7 +435,7 @@ void tst_moupdate::rowsShowWholeInLegibleColours()
     save(w, "U", "S", "0", "39.99");
     QCOMPARE(items(column(w, "List1")).at(2), QString("Marcus Oyelaran-Smith Night Shift (555-0177)"));
     for (const char *name : {"List1", "List2", "List3", "List4", "List5"}) {
-        QListWidget *list = column(w, name);
+        QListView *list = column(w, name);
         QVERIFY2(rowsCut(list).isEmpty(), qPrintable(QString("%1: %2").arg(name, rowsCut(list).join(", "))));
         QVERIFY(!list->isEnabled());
         const QPalette &p = list->palette();
@@ -446,7 +446,7 @@ void tst_moupdate::rowsShowWholeInLegibleColours()
                                p.color(QPalette::Disabled, QPalette::Highlight)) >= 3,
                  name);
     }
-    QCOMPARE(column(w, "List1")->currentRow(), 2);
+    QCOMPARE(column(w, "List1")->currentIndex().row(), 2);
 }
 
 QTEST_MAIN(tst_moupdate)

@@ -140,6 +140,15 @@ inline QStringList items(QListWidget *list)
     return out;
 }
 
+// The texts a view shows, one per row of the model's column it shows.
+inline QStringList items(const QListView *list)
+{
+    QStringList out;
+    for (int i = 0; i < list->model()->rowCount(); ++i)
+        out << list->model()->index(i, list->modelColumn()).data().toString();
+    return out;
+}
+
 inline QStringList items(QComboBox *combo)
 {
     QStringList out;
@@ -208,23 +217,28 @@ inline QStringList tabWalk(int presses, bool backwards = false)
 
 // Whether a list's row shows its whole text on one line, measured with the list's font: the part
 // of the row inside the list's viewport leaves room for the text and the delegate's margins.
-inline bool rowShowsWhole(const QListWidget *list, int row)
+inline bool rowShowsWhole(const QListView *list, int row)
 {
-    const QListWidgetItem *item = list->item(row);
-    if (!item) return false;
-    const QRect rect = list->visualItemRect(item);
+    const QModelIndex index = list->model()->index(row, list->modelColumn());
+    if (!index.isValid()) return false;
+    const QRect rect = list->visualRect(index);
     const QRect view = list->viewport()->rect();
     const int shown = qMin(rect.right(), view.right()) - qMax(rect.left(), view.left()) + 1;
     const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
-    return QFontMetrics(item->font()).horizontalAdvance(item->text()) + 2 * margin <= shown;
+    // A row without a font of its own is drawn in the list's.
+    const QVariant font = index.data(Qt::FontRole);
+    return QFontMetrics(font.isValid() ? font.value<QFont>() : list->font())
+                   .horizontalAdvance(index.data().toString()) +
+               2 * margin <=
+           shown;
 }
 
 // The rows of a list that do not show their whole text.
-inline QStringList rowsCut(const QListWidget *list)
+inline QStringList rowsCut(const QListView *list)
 {
     QStringList out;
-    for (int row = 0; row < list->count(); ++row)
-        if (!rowShowsWhole(list, row)) out << list->item(row)->text();
+    for (int row = 0; row < list->model()->rowCount(); ++row)
+        if (!rowShowsWhole(list, row)) out << list->model()->index(row, list->modelColumn()).data().toString();
     return out;
 }
 
