@@ -395,6 +395,7 @@ void ChartGrid::updateChart()
 
     clearChart();
     m_chart->setTitle(shownTitle());
+    m_axisLabels = columnsAlongAxis() ? m_columnLabels : m_rowLabels;
     Plotted bars = plotted();
     m_labelsDrawn = labelsCanBeDrawn();
     QAbstractBarSeries *series = addSeries(bars);
@@ -436,7 +437,6 @@ ChartGrid::Plotted ChartGrid::plotted() const
         }
         out.names << QString();
         out.values << values;
-        const_cast<ChartGrid *>(this)->m_axisLabels = m_columnLabels;
         return out;
     }
     // The value axis spans every bar: for stacked bars each row's positive and negative sums.
@@ -461,7 +461,6 @@ ChartGrid::Plotted ChartGrid::plotted() const
         }
         out.values << values;
     }
-    const_cast<ChartGrid *>(this)->m_axisLabels = m_rowLabels;
     return out;
 }
 
