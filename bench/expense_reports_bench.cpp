@@ -4,6 +4,7 @@
 #include "bench.h"
 #include "floor.h"
 #include "reference.h"
+#include "window_close.h"
 
 #include "data/values.h"
 #include "expense_reports/ExpnsChrt.h"
@@ -172,11 +173,6 @@ BENCH_ENTRY(61, bench::Backend::Embedded, "group expense share chart, All, a yea
             [&] { return shareFloor(run, expected); }),
         4);
     // Closing the chart of every phone: the window and its thousands of bars gone.
-    const bench::Stopwatch closing;
-    w->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const double closeMs = closing.ms();
-    row.goal += QStringLiteral("; closed in %1, under 100 ms").arg(bench::msText(closeMs));
-    row.met = row.met && closeMs < 100;
+    bench::addCloseTime(row, w);
     return row;
 }

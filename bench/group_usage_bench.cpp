@@ -7,6 +7,7 @@
 #include "bench.h"
 #include "floor.h"
 #include "reference.h"
+#include "window_close.h"
 
 #include "data/database.h"
 #include "data/values.h"
@@ -273,7 +274,7 @@ BENCH_ENTRY(61, bench::Backend::Embedded, "group usage analysis window, until pa
     addPools(run);
     const Expected expected = expectedReport(run.fixture().databaseFile());
     QWidget *w = nullptr;
-    return bench::ratioRow(
+    bench::Row row = bench::ratioRow(
         run.paired(
             [&] {
                 run.closeWindows();
@@ -292,6 +293,9 @@ BENCH_ENTRY(61, bench::Backend::Embedded, "group usage analysis window, until pa
             },
             [&] { return floorReport(run, expected); }),
         4, bench::Until::Painted);
+    // Closing the analysis of every phone: the window, its lists and its chart's bars gone.
+    bench::addCloseTime(row, w);
+    return row;
 }
 
 BENCH_ENTRY(62, bench::Backend::Embedded, "usage chart fill, {phones} rows x 3")

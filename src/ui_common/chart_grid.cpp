@@ -10,7 +10,10 @@
 #include <QChartView>
 #include <QClipboard>
 #include <QFontMetricsF>
+#include <QGraphicsLayout>
+#include <QTextDocument>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QLayout>
 #include <QSet>
 #include <QStackedBarSeries>
@@ -18,6 +21,8 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <numeric>
+#include <optional>
 
 namespace {
 
@@ -40,21 +45,184 @@ QString chartText(const QString &plain)
     return out;
 }
 
-// The category axis keeps one category per text: a row label met before gets zero-width spaces
-// added until it is new, so both rows stay and read the same.
-QStringList distinctCategories(const QStringList &labels)
+// The category axis keeps one category per text: a text met before gets zero-width spaces added
+// until it is new, so both rows stay and read the same. `escaped`: the texts are already the
+// chart's text.
+QStringList distinctCategories(const QStringList &labels, bool escaped = false)
 {
     QStringList out;
     out.reserve(labels.size());
     QSet<QString> used;
     for (const QString &label : labels) {
-        QString category = chartText(label);
+        QString category = escaped ? label : chartText(label);
         while (used.contains(category))
             category += QChar(0x200B);
         used.insert(category);
         out << category;
     }
     return out;
+}
+
+// Qt Charts keeps this much room on either side of an axis label, and shortens a label whose box
+// (turned as drawn) is wider than its share of the axis, less that room twice, or taller than the
+// room below the plot, less it once.
+constexpr qreal kLabelPadding = 4;
+// Qt Charts lays a label's text out with this margin around it.
+constexpr qreal kTextMargin = 0.5;
+constexpr qreal kLabelMargin = 2 * kTextMargin;
+
+// The box of a label's text as the chart lays it out, lying flat.
+QSizeF textBox(const QString &text, const QFont &font)
+{
+    QTextDocument doc;
+    doc.setDocumentMargin(kTextMargin);
+    doc.setDefaultFont(font);
+    doc.setHtml(text);
+    return doc.size();
+}
+// Between two neighbouring labels, so that they read as two.
+constexpr qreal kLabelGap = 4;
+// The most lines a label lying flat is broken into.
+constexpr int kFlatLines = 3;
+
+// A label broken into lines at its single blanks (a run of blanks is kept as it is), as the
+// chart's text: the lines joined by line breaks, centred on one another.
+QString linesText(const QStringList &lines)
+{
+    if (lines.size() == 1) return chartText(lines.first());
+    QStringList shown;
+    for (const QString &line : lines)
+        shown << chartText(line);
+    return QStringLiteral("<div align=\"center\">") + shown.join(QStringLiteral("<br>")) +
+           QStringLiteral("</div>");
+}
+
+// A label's words: its text between single blanks, each with its width.
+struct Words
+{
+    QStringList words;
+    QList<qreal> widths;
+    qreal blank = 0;
+};
+
+Words wordsOf(const QString &label, const QFontMetricsF &metrics)
+{
+    Words out;
+    out.blank = metrics.horizontalAdvance(QLatin1Char(' '));
+    qsizetype from = 0;
+    for (qsizetype i = 1; i + 1 < label.size(); ++i) {
+        if (label[i] != QLatin1Char(' ') || label[i - 1] == QLatin1Char(' ') || label[i + 1] == QLatin1Char(' '))
+            continue;
+        out.words << label.mid(from, i - from);
+        from = i + 1;
+    }
+    out.words << label.mid(from);
+    for (const QString &word : std::as_const(out.words))
+        out.widths << metrics.horizontalAdvance(word);
+    return out;
+}
+
+// The label's words on as few lines as fit `width`, each line's width beside it; none where a word
+// alone is wider.
+std::optional<QList<QPair<QString, qreal>>> wrapped(const Words &w, qreal width)
+{
+    QList<QPair<QString, qreal>> lines;
+    for (qsizetype i = 0; i < w.words.size(); ++i) {
+        if (w.widths[i] > width) return std::nullopt;
+        if (!lines.isEmpty() && lines.last().second + w.blank + w.widths[i] <= width) {
+            lines.last().first += QLatin1Char(' ') + w.words[i];
+            lines.last().second += w.blank + w.widths[i];
+        } else {
+            lines.append({w.words[i], w.widths[i]});
+        }
+    }
+    return lines;
+}
+
+// The narrowest breaking of a label into at most `count` lines: the width of its longest line and
+// the lines.
+QPair<qreal, QStringList> narrowest(const Words &w, int count)
+{
+    qreal low = *std::max_element(w.widths.cbegin(), w.widths.cend());
+    qreal high = std::accumulate(w.widths.cbegin(), w.widths.cend(), 0.0) + w.blank * (w.words.size() - 1);
+    // The least width whose breaking takes no more than `count` lines, to half a pixel.
+    while (high - low > 0.5) {
+        const qreal mid = (low + high) / 2;
+        const auto lines = wrapped(w, mid);
+        (lines && lines->size() <= count ? high : low) = mid;
+    }
+    QStringList out;
+    qreal widest = 0;
+    const auto lines = wrapped(w, high);
+    for (const auto &[line, width] : *lines) {
+        out << line;
+        widest = std::max(widest, width);
+    }
+    return {widest, out};
+}
+
+// How the labels along the axis are shown: their angle and each category's text (a label on its
+// lines, or an empty text for a label left out).
+struct LabelPlan
+{
+    int angle = 0;
+    QStringList texts;
+};
+
+// Lays the labels out in the room the axis has: `along` is a category's share of the plot, `boxWidth`
+// the width Qt Charts allows a label's box, `below` the height it allows the labels. No plan (no
+// texts) where not every label fits.
+LabelPlan planLabels(const QStringList &labels, const QFont &font, qreal along, qreal boxWidth, qreal below)
+{
+    const QFontMetricsF metrics(font);
+    // The height a line takes in the chart's text, measured as Qt Charts lays it out.
+    QTextDocument lines;
+    lines.setDocumentMargin(0);
+    lines.setDefaultFont(font);
+    lines.setHtml(QStringLiteral("X<br>X"));
+    const qreal lineHeight = lines.size().height() / 2;
+    // A label's box stays within what Qt Charts allows it and apart from its neighbours.
+    const qreal width = std::min(along - kLabelGap, boxWidth);
+    const int uprightLines = std::max(0, int((width - kLabelMargin) / lineHeight));
+    LabelPlan flat, upright;
+    upright.angle = -90;
+    bool flatFits = true, uprightFits = true;
+    for (qsizetype i = 0; i < labels.size() && (flatFits || uprightFits); ++i) {
+        if (labels[i].isEmpty()) {
+            flat.texts << QString();
+            upright.texts << QString();
+            continue;
+        }
+        const Words words = wordsOf(labels[i], metrics);
+        if (flatFits) {
+            const auto lines = wrapped(words, width - kLabelMargin);
+            flatFits = lines && lines->size() <= kFlatLines && lines->size() * lineHeight + kLabelMargin <= below;
+            if (flatFits) {
+                QStringList texts;
+                for (const auto &line : *lines)
+                    texts << line.first;
+                const QString text = linesText(texts);
+                const QSizeF box = textBox(text, font);
+                flatFits = box.width() <= width && box.height() <= below;
+                flat.texts << text;
+            }
+        }
+        if (uprightFits) {
+            // The most lines that fit across, else fewer.
+            uprightFits = false;
+            for (int count = uprightLines; count >= 1 && !uprightFits; --count) {
+                const auto [length, lines] = narrowest(words, count);
+                if (length + kLabelMargin > below || lines.size() > count) break;
+                const QString text = linesText(lines);
+                const QSizeF box = textBox(text, font);
+                uprightFits = box.height() <= width && box.width() <= below;
+                if (uprightFits) upright.texts << text;
+            }
+        }
+    }
+    if (flatFits) return flat;
+    if (uprightFits) return upright;
+    return {};
 }
 
 // The categories of the widest labels (those within half a pixel of the widest, at most a few): the
@@ -96,6 +264,12 @@ ChartGrid::ChartGrid(QWidget *parent) : QWidget(parent), m_chart(new QChart)
     m_chart->setAnimationOptions(QChart::NoAnimation);
     m_chart->legend()->setVisible(false);
     m_chart->legend()->setAlignment(Qt::AlignBottom); // below: the plot keeps its width for the row labels
+    // Narrow margins: the room goes to the labels along the axis.
+    m_chart->setMargins(QMargins(0, 4, 0, 2));
+    m_chart->legend()->setContentsMargins(0, 0, 0, 0);
+    if (m_chart->legend()->layout()) m_chart->legend()->layout()->setContentsMargins(0, 0, 0, 0);
+    m_chart->layout()->setContentsMargins(0, 0, 0, 0);
+    m_chart->setBackgroundRoundness(0);
     m_view = new QChartView(m_chart, this);          // owns the chart
     m_view->setRenderHint(QPainter::Antialiasing);
     auto *layout = new QVBoxLayout(this);
@@ -219,97 +393,134 @@ void ChartGrid::updateChart()
     if (!m_dirty) return;
     m_dirty = false;
 
-    m_chart->removeAllSeries();
+    clearChart();
+    m_chart->setTitle(shownTitle());
+    m_axisLabels = columnsAlongAxis() ? m_columnLabels : m_rowLabels;
+    Plotted bars = plotted();
+    m_labelsDrawn = labelsCanBeDrawn();
+    QAbstractBarSeries *series = addSeries(bars);
+    if (m_labelsDrawn)
+        addCategoryAxis(series);
+    else
+        addPlacesAndLabelRoom(series);
+    const QValueAxis *valueAxis = addValueAxis(series, bars.bottom, bars.top);
+    if (!m_labelsDrawn) addBarsPicture(series, valueAxis, std::move(bars.values));
+    m_chart->legend()->setVisible(bars.named);
+    fitAxisLabels();
+}
+
+void ChartGrid::clearChart()
+{
+    m_chart->removeAllSeries(); // the bars' picture goes with the series' item
     for (QAbstractAxis *axis : m_chart->axes()) {
         m_chart->removeAxis(axis);
         delete axis;
     }
     m_categoryAxis = nullptr;
     m_labelRoom = nullptr;
-    m_chart->setTitle(chartText(m_title));
+    m_barsPicture = nullptr;
+}
 
-    const int rows = rowCount();
-    QAbstractBarSeries *series = nullptr;
-    if (m_kind == Kind::StackedBars)
-        series = new QStackedBarSeries;
-    else
-        series = new QBarSeries;
-
-    // The value axis spans every bar: for stacked bars each row's positive and negative sums.
-    double top = 0.0, bottom = 0.0;
-    bool named = false;
-    QList<QBarSet *> sets;
-    const bool along = columnsAlongAxis();
-    if (along) {
+ChartGrid::Plotted ChartGrid::plotted() const
+{
+    Plotted out;
+    if (columnsAlongAxis()) {
         // One set of bars, one per column: a legend of a name per column would cost its layout per
         // name (thousands of phones), and the names are on the axis.
-        auto *set = new QBarSet(QString());
         QList<qreal> values;
         values.reserve(m_columns);
         for (const QString &text : std::as_const(m_cells[0])) {
             const double v = data::LeadingNumber(text);
             values << v;
-            top = std::max(top, v);
-            bottom = std::min(bottom, v);
+            out.top = std::max(out.top, v);
+            out.bottom = std::min(out.bottom, v);
         }
-        set->append(values);
-        sets << set;
-        m_axisLabels = m_columnLabels;
-    } else {
-        QList<double> above(rows, 0.0), below(rows, 0.0);
-        for (int c = 0; c < m_columns; ++c) {
-            auto *set = new QBarSet(chartText(m_columnLabels[c]));
-            named = named || !m_columnLabels[c].isEmpty();
-            QList<qreal> values;
-            values.reserve(rows);
-            for (int r = 0; r < rows; ++r) {
-                const double v = data::LeadingNumber(m_cells[r][c]);
-                values << v;
-                if (m_kind == Kind::StackedBars) {
-                    (v < 0 ? below[r] : above[r]) += v;
-                    top = std::max(top, above[r]);
-                    bottom = std::min(bottom, below[r]);
-                } else {
-                    top = std::max(top, v);
-                    bottom = std::min(bottom, v);
-                }
+        out.names << QString();
+        out.values << values;
+        return out;
+    }
+    // The value axis spans every bar: for stacked bars each row's positive and negative sums.
+    const int rows = rowCount();
+    QList<double> above(rows, 0.0), below(rows, 0.0);
+    for (int c = 0; c < m_columns; ++c) {
+        out.names << chartText(m_columnLabels[c]);
+        out.named = out.named || !m_columnLabels[c].isEmpty();
+        QList<qreal> values;
+        values.reserve(rows);
+        for (int r = 0; r < rows; ++r) {
+            const double v = data::LeadingNumber(m_cells[r][c]);
+            values << v;
+            if (m_kind == Kind::StackedBars) {
+                (v < 0 ? below[r] : above[r]) += v;
+                out.top = std::max(out.top, above[r]);
+                out.bottom = std::min(out.bottom, below[r]);
+            } else {
+                out.top = std::max(out.top, v);
+                out.bottom = std::min(out.bottom, v);
             }
-            set->append(values);
-            sets << set;
         }
-        m_axisLabels = m_rowLabels;
+        out.values << values;
+    }
+    return out;
+}
+
+QAbstractBarSeries *ChartGrid::addSeries(const Plotted &plotted)
+{
+    QAbstractBarSeries *series = nullptr;
+    if (m_kind == Kind::StackedBars)
+        series = new QStackedBarSeries;
+    else
+        series = new QBarSeries;
+    QList<QBarSet *> sets;
+    for (qsizetype i = 0; i < plotted.names.size(); ++i) {
+        auto *set = new QBarSet(plotted.names[i]);
+        // Bars narrower than a pixel are painted by the bars' picture: their sets only name them
+        // and carry their colours.
+        if (m_labelsDrawn) set->append(plotted.values[i]);
+        sets << set;
     }
     series->append(sets);
     m_chart->addSeries(series);
+    return series;
+}
 
-    m_labelsDrawn = labelsCanBeDrawn();
-    const QStringList categories = distinctCategories(m_axisLabels);
-    if (m_labelsDrawn) {
-        m_categoryAxis = new QBarCategoryAxis;
-        m_categoryAxis->append(categories);
-        m_chart->addAxis(m_categoryAxis, Qt::AlignBottom);
-        series->attachAxis(m_categoryAxis);
-    } else {
-        // The bars stand where the category axis would put them, on a hidden axis from -0.5 to
-        // the last category's 0.5 past it (Qt's category axis checks each new category against
-        // every one before it, so thousands of them cost their square).
-        auto *places = new QValueAxis;
-        places->setObjectName(QStringLiteral("categoryPlaces"));
-        m_chart->addAxis(places, Qt::AlignBottom);
-        series->attachAxis(places);
-        places->setRange(-0.5, m_axisLabels.size() - 0.5);
-        places->setVisible(false);
-        m_labelRoom = new QBarCategoryAxis;
-        m_labelRoom->setObjectName(QStringLiteral("labelRoom"));
-        m_labelRoom->append(widestCategories(categories, m_axisLabels, m_labelRoom->labelsFont()));
-        m_chart->addAxis(m_labelRoom, Qt::AlignBottom);
-        // After the chart's theme has dressed it.
-        m_labelRoom->setLabelsBrush(Qt::transparent);
-        m_labelRoom->setLineVisible(false);
-        m_labelRoom->setGridLineVisible(false);
-        m_labelRoom->setShadesVisible(false);
-    }
+void ChartGrid::addCategoryAxis(QAbstractBarSeries *series)
+{
+    m_categoryAxis = new QBarCategoryAxis;
+    m_categoryAxis->append(distinctCategories(m_axisLabels));
+    m_chart->addAxis(m_categoryAxis, Qt::AlignBottom);
+    m_labelsFont = m_categoryAxis->labelsFont(); // as the chart's theme dressed it
+    series->attachAxis(m_categoryAxis);
+}
 
+// Qt Charts draws no category label where a category has under two pixels, yet measures every
+// label for the room below the plot, which costs more than the rest of the chart at thousands of
+// rows; Qt's category axis also checks each new category against every one before it.
+void ChartGrid::addPlacesAndLabelRoom(QAbstractBarSeries *series)
+{
+    // The bars stand where the category axis would put them, on a hidden axis from -0.5 to the
+    // last category's 0.5 past it.
+    auto *places = new QValueAxis;
+    places->setObjectName(QStringLiteral("categoryPlaces"));
+    m_chart->addAxis(places, Qt::AlignBottom);
+    series->attachAxis(places);
+    places->setRange(-0.5, m_axisLabels.size() - 0.5);
+    places->setVisible(false);
+    // The widest labels keep the room the category axis would keep, drawn in no colour.
+    m_labelRoom = new QBarCategoryAxis;
+    m_labelRoom->setObjectName(QStringLiteral("labelRoom"));
+    m_labelRoom->append(
+        widestCategories(distinctCategories(m_axisLabels), m_axisLabels, m_labelRoom->labelsFont()));
+    m_chart->addAxis(m_labelRoom, Qt::AlignBottom);
+    // After the chart's theme has dressed it.
+    m_labelRoom->setLabelsBrush(Qt::transparent);
+    m_labelRoom->setLineVisible(false);
+    m_labelRoom->setGridLineVisible(false);
+    m_labelRoom->setShadesVisible(false);
+}
+
+QValueAxis *ChartGrid::addValueAxis(QAbstractBarSeries *series, double bottom, double top)
+{
     auto *valueAxis = new QValueAxis;
     valueAxis->setLabelFormat(QStringLiteral("%.10g"));
     m_chart->addAxis(valueAxis, Qt::AlignLeft);
@@ -317,9 +528,53 @@ void ChartGrid::updateChart()
     if (top == bottom) top = bottom + 1.0; // nothing to plot: an empty plot from 0 to 1
     valueAxis->setRange(bottom, top);
     valueAxis->applyNiceNumbers();
+    return valueAxis;
+}
 
-    m_chart->legend()->setVisible(named);
-    fitAxisLabels();
+void ChartGrid::addBarsPicture(QAbstractBarSeries *series, const QValueAxis *valueAxis,
+                               QList<QList<qreal>> values)
+{
+    // The series' item, which places and clips its bars.
+    QGraphicsItem *seriesItem = nullptr;
+    QList<QGraphicsItem *> pending = m_chart->childItems();
+    while (!pending.isEmpty() && !seriesItem) {
+        QGraphicsItem *item = pending.takeLast();
+        if (QGraphicsObject *object = item->toGraphicsObject();
+            object && object->inherits("AbstractBarChartItem"))
+            seriesItem = item;
+        else
+            pending += item->childItems();
+    }
+    if (!seriesItem) {
+        // Not where Qt Charts keeps it: its own bars, then.
+        const QList<QBarSet *> sets = series->barSets();
+        for (qsizetype i = 0; i < sets.size(); ++i)
+            sets[i]->append(values[i]);
+        return;
+    }
+    const QRectF domain(QPointF(-0.5, valueAxis->min()), QPointF(m_axisLabels.size() - 0.5, valueAxis->max()));
+    m_barsPicture = new ChartBarsItem(series, std::move(values), m_kind == Kind::StackedBars, domain, seriesItem);
+}
+
+QString ChartGrid::shownTitle()
+{
+    // Qt Charts measures and shortens the whole title, in time that grows with the square of its
+    // length: a title wider than the control is cut to the characters that reach past its width,
+    // which the chart then shortens as it would the whole.
+    const qreal room = std::max(width(), 1) + 1;
+    ui::CharacterAdvances advances(m_chart->titleFont());
+    const QFontMetricsF metrics(m_chart->titleFont());
+    qreal advance = 0;
+    for (qsizetype i = 0; i < m_title.size(); ++i) {
+        const QString ch = m_title.mid(i, 1);
+        advance += advances.sum(ch).value_or(metrics.horizontalAdvance(ch));
+        if (advance > room && i + 1 < m_title.size()) {
+            m_titleCutAt = width();
+            return chartText(m_title.left(i + 1));
+        }
+    }
+    m_titleCutAt = -1;
+    return chartText(m_title);
 }
 
 void ChartGrid::resizeEvent(QResizeEvent *event)
@@ -330,6 +585,7 @@ void ChartGrid::resizeEvent(QResizeEvent *event)
         updateChart(); // before the chart is painted at its new size
         return;
     }
+    if (m_titleCutAt >= 0 && width() > m_titleCutAt) m_chart->setTitle(shownTitle());
     fitAxisLabels();
 }
 
@@ -340,20 +596,74 @@ bool ChartGrid::labelsCanBeDrawn() const
     return 2 * m_axisLabels.size() <= width();
 }
 
-// Category labels wider than their share of the plot are turned upright, so that they stay whole
-// rather than cut short.
+ChartGrid::AxisRoom ChartGrid::axisRoom() const
+{
+    const QMargins margins = m_chart->margins();
+    const QSizeF chart = size(); // the view fills the control
+    // The value axis' labels, beside the plot: the widest of its ticks' texts.
+    qreal valueLabels = 0;
+    for (QAbstractAxis *axis : m_chart->axes(Qt::Vertical)) {
+        const auto *values = qobject_cast<QValueAxis *>(axis);
+        if (!values) continue;
+        const QFontMetricsF metrics(values->labelsFont());
+        const int ticks = std::max(values->tickCount(), 2);
+        for (int i = 0; i < ticks; ++i) {
+            const double v = values->min() + (values->max() - values->min()) * i / (ticks - 1);
+            valueLabels = std::max(valueLabels, metrics.horizontalAdvance(QString::asprintf("%.10g", v)));
+        }
+    }
+    AxisRoom room;
+    const qreal axisWidth = chart.width() - margins.left() - margins.right();
+    const qreal plotWidth = axisWidth - valueLabels - 2 * kLabelPadding - 0.5;
+    const qsizetype count = std::max<qsizetype>(m_axisLabels.size(), 1);
+    room.along = std::max<qreal>(plotWidth, 1) / count;
+    // Qt Charts gives each label the plot's width by the lines it draws between the categories
+    // and at both ends, the categories and two.
+    room.boxWidth = std::max<qreal>(plotWidth, 1) / (count + 2) - 2 * kLabelPadding;
+    // The axes below the plot take at most 40% of what the title and the legend leave.
+    qreal left = chart.height() - margins.top() - margins.bottom();
+    if (!m_chart->title().isEmpty()) left -= QFontMetricsF(m_chart->titleFont()).height() + 2;
+    if (m_chart->legend()->isVisible())
+        left -= m_chart->legend()->effectiveSizeHint(Qt::PreferredSize, QSizeF(axisWidth, -1)).height();
+    room.below = 0.4 * left - kLabelPadding - 4;
+    return room;
+}
+
 void ChartGrid::fitAxisLabels()
 {
-    QBarCategoryAxis *axis = m_categoryAxis ? m_categoryAxis : m_labelRoom;
-    if (!axis || m_axisLabels.isEmpty()) return;
-    const QFontMetricsF metrics(axis->labelsFont());
-    const qreal plotWidth = std::max<qreal>(width() - 100, 50); // what the value axis and margins leave
-    const qreal share = plotWidth / m_axisLabels.size() - 10;
-    // The first label too wide decides: thousands of phones' labels are never all measured.
+    if (m_axisLabels.isEmpty()) return;
+    if (m_categoryAxis) {
+        const AxisRoom room = axisRoom();
+        // Every label whole in the axis' font, else in a font up to two points smaller; where
+        // the labels are too many for even that, none is drawn rather than each cut short (Qt
+        // Charts allows each label the width of its category alone).
+        QFont font = m_labelsFont;
+        LabelPlan plan;
+        for (qreal smaller = 0; smaller <= 2 && plan.texts.isEmpty(); smaller += 0.5) {
+            font.setPointSizeF(m_labelsFont.pointSizeF() - smaller);
+            plan = planLabels(m_axisLabels, font, room.along, room.boxWidth, room.below);
+        }
+        if (plan.texts.isEmpty()) {
+            font = m_labelsFont;
+            plan.angle = -90;
+            // Each stays a category of its own, drawn as nothing.
+            for (qsizetype i = 0; i < m_axisLabels.size(); ++i)
+                plan.texts << QStringLiteral("<span style=\"font-size:1px\">&#8203;</span><a name=\"%1\"></a>").arg(i);
+        }
+        m_categoryAxis->setLabelsFont(font);
+        const QStringList categories = distinctCategories(plan.texts, /*escaped=*/true);
+        if (m_categoryAxis->categories() != categories) m_categoryAxis->setCategories(categories);
+        m_categoryAxis->setLabelsAngle(plan.angle);
+        return;
+    }
+    if (!m_labelRoom) return;
+    // The labels too many to draw keep the room they would take upright.
+    const QFontMetricsF metrics(m_labelRoom->labelsFont());
+    const qreal share = std::max<qreal>(width() - 100, 50) / m_axisLabels.size() - 10;
     const bool tooWide = std::any_of(m_axisLabels.cbegin(), m_axisLabels.cend(), [&](const QString &label) {
         return metrics.horizontalAdvance(label) > share;
     });
-    axis->setLabelsAngle(tooWide ? -90 : 0);
+    m_labelRoom->setLabelsAngle(tooWide ? -90 : 0);
 }
 
 QImage ChartGrid::picture()
@@ -371,4 +681,69 @@ QImage ChartGrid::copyToClipboard()
     const QImage image = picture();
     QGuiApplication::clipboard()->setImage(image);
     return image;
+}
+
+ChartBarsItem::ChartBarsItem(QAbstractBarSeries *series, QList<QList<qreal>> values, bool stacked, QRectF domain,
+                             QGraphicsItem *seriesItem)
+    : QGraphicsItem(seriesItem), m_series(series), m_values(std::move(values)), m_stacked(stacked), m_domain(domain)
+{
+    setAcceptedMouseButtons(Qt::NoButton);
+    setAcceptHoverEvents(false);
+}
+
+QRectF ChartBarsItem::boundingRect() const
+{
+    // The series' item: the plot, which clips its bars.
+    return parentItem() ? parentItem()->boundingRect() : QRectF();
+}
+
+void ChartBarsItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    // As Qt Charts lays out and paints its bars: a point of the plot from a category and a value,
+    // each bar a rectangle of its set's pen and brush, set by set, an empty one not drawn.
+    const QSizeF size = boundingRect().size();
+    if (size.width() <= 0 || size.height() <= 0) return;
+    const qreal minX = m_domain.left(), maxX = m_domain.right();
+    const qreal minY = m_domain.top(), maxY = m_domain.bottom();
+    const qreal deltaX = size.width() / (maxX - minX);
+    const qreal deltaY = size.height() / (maxY - minY);
+    const auto point = [&](qreal x, qreal y) {
+        return QPointF((x - minX) * deltaX, (y - minY) * -deltaY + size.height());
+    };
+    const QList<QBarSet *> sets = m_series->barSets();
+    const qreal setCount = sets.size();
+    const qreal barWidth = m_series->barWidth();
+    const qsizetype categories = m_values.isEmpty() ? 0 : m_values.first().size();
+    QList<qreal> positiveSums(categories, 0.0), negativeSums(categories, 0.0);
+    for (qsizetype set = 0; set < sets.size() && set < m_values.size(); ++set) {
+        painter->setPen(sets[set]->pen());
+        painter->setBrush(sets[set]->brush());
+        const QList<qreal> &values = m_values[set];
+        for (qsizetype c = 0; c < values.size(); ++c) {
+            const qreal category = c;
+            const qreal value = values[c];
+            QPointF topLeft, bottomRight;
+            if (m_stacked) {
+                qreal &positiveSum = positiveSums[c];
+                qreal &negativeSum = negativeSums[c];
+                if (value < 0) {
+                    bottomRight = point(category - barWidth / 2, value + negativeSum);
+                    topLeft = point(category + barWidth / 2, set ? negativeSum : 0);
+                    negativeSum += value;
+                } else {
+                    topLeft = point(category - barWidth / 2, value + positiveSum);
+                    bottomRight = point(category + barWidth / 2, set ? positiveSum : 0);
+                    positiveSum += value;
+                }
+            } else {
+                topLeft = point(category - barWidth / 2 + set / setCount * barWidth, value);
+                bottomRight = point(category - barWidth / 2 + (set + 1) / setCount * barWidth, 0);
+            }
+            QRectF rect;
+            rect.setTopLeft(topLeft);
+            rect.setBottomRight(bottomRight);
+            rect = rect.normalized();
+            if (!rect.isEmpty()) painter->drawRect(rect);
+        }
+    }
 }

@@ -1,13 +1,16 @@
 #pragma once
 
+#include <QGraphicsItem>
 #include <QImage>
 #include <QList>
 #include <QStringList>
 #include <QWidget>
 
+class QAbstractBarSeries;
 class QBarCategoryAxis;
 class QChart;
 class QChartView;
+class QValueAxis;
 
 // The chart control of the report windows (`MSChart1`): a grid of rows by columns whose cells are
 // set as text, drawn as bars over Qt Charts. Each row is a category along the bottom, labelled
@@ -21,6 +24,12 @@ class QChartView;
 // ignored (with a warning). Changes are drawn once, after the current event; updateChart() draws
 // at once. Every text is shown as plain text, blanks kept. Two rows with the same label stay two
 // rows.
+//
+// The labels along the axis are shown whole: on one line where their share of the plot has room,
+// else broken into lines at their blanks, upright where they are too long to lie flat, in a
+// smaller font where they need it. Where they are too many for even that, none is drawn rather
+// than each cut short. A title too long for the control is cut to what one line of it shows
+// before it reaches the chart.
 //
 // Use it in a .ui as a custom widget (class ChartGrid, extends QWidget, header
 // ui_common/chart_grid.h); its title, rowCount and columnCount are properties the .ui may set.
@@ -83,8 +92,32 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // What the bars plot: each series' name and values, and the range the value axis spans.
+    struct Plotted
+    {
+        QStringList names;          // the bar sets' names, as the chart shows them
+        QList<QList<qreal>> values; // [set][category]
+        double top = 0.0, bottom = 0.0;
+        bool named = false;
+    };
+
     // Whether the columns are the categories along the axis (a one-row grid of side-by-side bars).
     bool columnsAlongAxis() const;
+    Plotted plotted() const;
+    void clearChart();
+    QAbstractBarSeries *addSeries(const Plotted &plotted);
+    void addCategoryAxis(QAbstractBarSeries *series);
+    void addPlacesAndLabelRoom(QAbstractBarSeries *series);
+    QValueAxis *addValueAxis(QAbstractBarSeries *series, double bottom, double top);
+    void addBarsPicture(QAbstractBarSeries *series, const QValueAxis *valueAxis, QList<QList<qreal>> values);
+    QString shownTitle();
+    // The room of a category's label: its category's share of the plot, the width Qt Charts lets
+    // its box take and the height below the plot it lets the labels take.
+    struct AxisRoom
+    {
+        qreal along = 0, boxWidth = 0, below = 0;
+    };
+    AxisRoom axisRoom() const;
     void fitAxisLabels();
     bool labelsCanBeDrawn() const;
     bool hasRow(int row, const char *what) const;
@@ -95,17 +128,45 @@ private:
     QChart *m_chart = nullptr;
     QBarCategoryAxis *m_categoryAxis = nullptr; // owned by the chart; while the labels can be drawn
     QStringList m_axisLabels;                   // what it shows: the row or the column labels
+    QFont m_labelsFont;                         // its labels' font as the theme gives it
     // Qt Charts draws no category label where a category has under two pixels, yet measures every
     // label for the room below the plot, which costs more than the rest of the chart at thousands
     // of rows. There the bars stand on a hidden axis of their places, and this axis of the few
     // widest labels, drawn in no colour and without lines, keeps the same room. Owned by the chart.
     QBarCategoryAxis *m_labelRoom = nullptr;
     bool m_labelsDrawn = true; // which of the two the chart was drawn with
+    // Where bars are narrower than a pixel (the labels too many to draw), one item paints them all
+    // in the place of Qt Charts' item per bar. Owned by the chart's scene.
+    class ChartBarsItem *m_barsPicture = nullptr;
     QList<QStringList> m_cells;            // [row][column], both from 0
     QStringList m_rowLabels;
     QStringList m_columnLabels;
     int m_columns = 0;
     QString m_title;
+    int m_titleCutAt = -1; // the width the title was cut for, or -1 where it is whole
     Kind m_kind = Kind::StackedBars;
     bool m_dirty = false;
+};
+
+// The bars of a chart whose bars are narrower than a pixel, painted by one graphics item rather than
+// by Qt Charts' graphics item (and its signal connections) per bar, which at tens of thousands of
+// bars cost more memory and time than the rest of the window. It lies in the place of those items,
+// inside the series' item, and paints the same rectangles in the same order with each set's pen and
+// brush, so the picture is the same to the pixel.
+class ChartBarsItem : public QGraphicsItem
+{
+public:
+    // values[set][category]; the plot spans categories minX to maxX and values minY to maxY.
+    ChartBarsItem(QAbstractBarSeries *series, QList<QList<qreal>> values, bool stacked, QRectF domain,
+                  QGraphicsItem *seriesItem);
+
+    const QList<QList<qreal>> &values() const { return m_values; }
+    QRectF boundingRect() const override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
+private:
+    QAbstractBarSeries *m_series;
+    QList<QList<qreal>> m_values;
+    bool m_stacked;
+    QRectF m_domain; // x from minX to maxX, y from minY to maxY
 };

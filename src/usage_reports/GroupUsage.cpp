@@ -24,6 +24,22 @@ GroupUsage::GroupUsage(QWidget *parent) : QMainWindow(parent), ui(std::make_uniq
     for (QListWidget *column : {ui->List1, ui->Used, ui->Alloted, ui->Overage})
         ui::makeDisplayOnlyColumn(column);
     ui::followKeyColumn(ui->Alias, {ui->List1, ui->Used, ui->Alloted, ui->Overage, ui->PhoneID});
+    // The names take the width they need (fitted on load) and never scroll sideways, so that the
+    // last row stays level with its figures; a name wider than the most the column takes keeps its
+    // start and its end.
+    ui->Alias->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ui->Alias->setTextElideMode(Qt::ElideMiddle);
+    // The chart takes the height the table and the details leave: its labels need it more than
+    // the lists need rows, which scroll.
+    ui->mainLayout->setContentsMargins(4, 4, 4, 4);
+    ui->mainLayout->setStretch(0, 1);
+    for (QListWidget *list : {ui->List1, ui->Alias, ui->Used, ui->Alloted, ui->Overage}) {
+        QSizePolicy policy = list->sizePolicy();
+        policy.setVerticalPolicy(QSizePolicy::Ignored);
+        list->setSizePolicy(policy);
+    }
+    for (QBoxLayout *column : {ui->List1Layout, ui->AliasLayout, ui->UsedLayout, ui->AllotedLayout, ui->OverageLayout})
+        column->setStretch(1, 1); // the list below its heading takes the column's height
 
     ui::setUpTimer(Timer1, this, "Timer1", 10);
     connect(&Timer1, &QTimer::timeout, this, &GroupUsage::Timer1_Timer);
@@ -96,6 +112,13 @@ void GroupUsage::showReport(const usage_reports::GroupUsageReport &report)
     ui->Label9->setText(report.mostOverage);
     ui->Label28->setText(report.totalUsed);
     ui->Label8->setText(report.totalOverage);
+    // The names' column takes what they need, up to what the window's width leaves it beside the
+    // other columns and the details.
+    const int others = ui->lowerLayout->minimumSize().width() - ui->Alias->minimumSizeHint().width();
+    const QMargins margins = ui->mainLayout->contentsMargins();
+    ui::fitListToTexts(ui->Alias, aliases,
+                       std::max(ui->Alias->minimumWidth(),
+                                centralWidget()->width() - margins.left() - margins.right() - others));
     // Laid out now, so that the window's first paint is its only one: thousands of rows otherwise
     // draw the chart and the lists again as each lays out on its own.
     chart->updateChart();

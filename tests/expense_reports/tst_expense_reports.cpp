@@ -66,6 +66,8 @@ private slots:
     void buildOpensTheReportItAsks();
     void shareChartOfAnAccount();
     void shareChartOfAllAndPrint();
+    void shareChartShowsEveryNameAndShareWhole_data();
+    void shareChartShowsEveryNameAndShareWhole();
     void shareChartReadsStoredYearsAsNumbers_data();
     void shareChartReadsStoredYearsAsNumbers();
     void readsTheSameThroughOdbc();
@@ -332,6 +334,49 @@ void tst_expense_reports::shareChartOfAllAndPrint()
     QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
              docs[0].steps[1].image.convertToFormat(QImage::Format_RGB32));
     QVERIFY(QGuiApplication::clipboard()->text().isEmpty());
+}
+
+void tst_expense_reports::shareChartShowsEveryNameAndShareWhole_data()
+{
+    QTest::addColumn<int>("phones");
+    QTest::newRow("13 phones") << 13;
+    QTest::newRow("20 phones") << 20;
+}
+
+void tst_expense_reports::shareChartShowsEveryNameAndShareWhole()
+{
+    // The account's two phones and more, with ordinary names of 10 to 20 characters.
+    QFETCH(int, phones);
+    const QStringList names = {"Dana Whitfield",    "Priya Raghunathan",  "Warehouse Floor 1",   "Warehouse Floor 2",
+                               "Owen Fitzgerald",   "Marcus Delacroix",   "Sales Van North",     "Front Desk Lobby",
+                               "Eleanor Vasquez",   "Tobias Lindqvist",   "Service Truck 12",    "Harriet Okonkwo",
+                               "Conference Room B", "Receiving Dock East", "Genevieve Marchetti", "Maintenance Shop 3",
+                               "Bartholomew Finch", "Night Security Desk", "Loading Bay Forklift"};
+    for (int i = 0; i < phones - 2; ++i)
+        fx->addCost(fx->addPhone({co, acc, names[i]}), co, acc, "6", "2026", QString::number(11 + 7 * i) + ".25");
+    GrpReportWiz *wiz = groupWizard();
+    pick(wiz, pos::Month, "6", "2026", -1, pos::Chart);
+    click(wiz, "Command1");
+    ChartGrid *g = loadedShareChart();
+    QVERIFY(g);
+    QCOMPARE(g->columnCount(), phones);
+    QTest::qWait(50); // laid out at its outer size
+
+    // Each label as Qt Charts drew it: the name and its share whole, none over another.
+    const QList<DrawnLabel> drawn = drawnLabels(g);
+    QStringList texts;
+    for (const DrawnLabel &label : drawn)
+        texts << label.text;
+    QCOMPARE(texts, chartLabels(g));
+    for (qsizetype i = 1; i < drawn.size(); ++i)
+        QVERIFY2(drawn[i - 1].box.right() <= drawn[i].box.left(), qPrintable(drawn[i].text));
+
+    // The page prints the chart as drawn.
+    trigger(ui::findWindow<ExpnsChrt>(), "Print");
+    const auto docs = fx->printer.take();
+    QCOMPARE(docs.size(), 1);
+    QCOMPARE(docs[0].steps.value(1).image.convertToFormat(QImage::Format_RGB32),
+             g->picture().convertToFormat(QImage::Format_RGB32));
 }
 
 void tst_expense_reports::shareChartReadsStoredYearsAsNumbers_data()

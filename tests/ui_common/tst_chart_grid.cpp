@@ -13,8 +13,11 @@
 #include <QSet>
 #include <QStackedBarSeries>
 #include <QValueAxis>
+#include <QElapsedTimer>
 #include <QtTest>
 
+using testsupport::drawnChart;
+using testsupport::drawnLabels;
 using testsupport::drawnText;
 using testsupport::Fixture;
 
@@ -33,7 +36,10 @@ private slots:
     void seriesOfStackedBarsAreNamedInALegend();
     void thousandsOfColumnsKeepEveryBarAndLabel();
     void rowLabelsTooWideTurnUpright();
+    void labelsAreDrawnWholeInTheirRoom();
+    void titleOfAMegabyteIsCutBeforeTheChart();
     void labelsTooManyToDrawKeepTheirRoom();
+    void barsNarrowerThanAPixelArePaintedAlike();
     void drawsAfterTheEventOrAtOnce();
     void copiesItsPictureToTheClipboard();
 
@@ -298,23 +304,27 @@ void tst_chart_grid::thousandsOfColumnsKeepEveryBarAndLabel()
     g.resize(640, 560);
     fill(g, 2000);
     QCOMPARE(series(g)->barSets().size(), 1);
-    const QBarSet *set = series(g)->barSets().first();
-    QCOMPARE(set->count(), 2000);
+    const testsupport::DrawnChart drawn = drawnChart(&g);
+    QCOMPARE(drawn.values.size(), 1);
+    QCOMPARE(drawn.values.first().size(), 2000);
     for (int c = 1; c <= 2000; ++c) {
-        QCOMPARE(set->at(c - 1), c % 97 + 0.5);
+        QCOMPARE(drawn.values.first()[c - 1], c % 97 + 0.5);
         QCOMPARE(g.columnLabel(c), QString("Phone %1 (%2%)").arg(c % 500).arg(c % 7));
     }
     QVERIFY(g.chart()->legend()->markers().size() <= 1);
     const qsizetype large = items(g);
 
-    // Where the plot has room to draw them, every label stands on the axis, in its place.
+    // Where the plot has room to draw them, every label has its category on the axis, in its
+    // place: its label, or nothing where the labels are too close to be drawn whole.
     ChartGrid wide;
     wide.resize(4000, 560);
     fill(wide, 2000);
     const QStringList categories = rowAxis(wide)->categories();
     QCOMPARE(categories.size(), 2000);
-    for (int c = 1; c <= 2000; ++c)
-        QCOMPARE(drawnText(categories[c - 1]), QString("Phone %1 (%2%)").arg(c % 500).arg(c % 7));
+    for (int c = 1; c <= 2000; ++c) {
+        const QString shown = drawnText(categories[c - 1]);
+        QVERIFY(shown.isEmpty() || shown == QString("Phone %1 (%2%)").arg(c % 500).arg(c % 7));
+    }
 
     ChartGrid small;
     small.resize(640, 560);
@@ -341,6 +351,122 @@ void tst_chart_grid::rowLabelsTooWideTurnUpright()
     g.setRowLabel(3, "Office Manager Desk Phone");
     g.resize(900, 420);
     QCOMPARE(rowAxis(g)->labelsAngle(), 0); // three rows leave it room enough
+}
+
+namespace {
+
+// Names of phones' users as a business gives them, 10 to 20 characters, two alike but for their
+// last character.
+const QStringList kNames = {"Dana Whitfield",     "Priya Raghunathan",  "Warehouse Floor 1", "Warehouse Floor 2",
+                            "Owen Fitzgerald",    "Marcus Delacroix",   "Sales Van North",   "Front Desk Lobby",
+                            "Eleanor Vasquez",    "Tobias Lindqvist",   "Service Truck 12",  "Harriet Okonkwo",
+                            "Conference Room B",  "Receiving Dock East", "Genevieve Marchetti", "Maintenance Shop 3",
+                            "Bartholomew Finch",  "Night Security Desk", "Loading Bay Forklift", "Cassandra Whitmore"};
+
+// The chart of the group usage analysis (stacked, one row a phone) or of the expense shares (one
+// row, a column a phone labelled with its share), at the size its window gives it.
+void fillNamed(ChartGrid &g, bool shares, int phones)
+{
+    QStringList labels;
+    for (int i = 0; i < phones; ++i) {
+        const QString name = i < kNames.size() ? kNames[i] : QString("Phone %1 %2").arg(i).arg(kNames[i % kNames.size()]);
+        labels << (shares ? QString("%1 (%2%)").arg(name).arg(i % 3 ? "12.3" : "100") : name);
+    }
+    if (shares) {
+        g.setKind(ChartGrid::Kind::Bars);
+        g.setRowCount(1);
+        g.setColumnCount(phones);
+        g.setTitle("06/2026 Expense Report For Acc. #: 111-222");
+        for (int i = 1; i <= phones; ++i) {
+            g.setColumnLabel(i, labels[i - 1]);
+            g.setCell(1, i, QString::number(10 + i));
+        }
+    } else {
+        g.setColumnCount(3);
+        g.setColumnLabels({"Used Within Allotment", "Allotment Not Used", "Overage"});
+        g.setTitle("Peak Usage For The Month Of 6/2026  (Acc. #555-1)");
+        g.setRowCount(phones);
+        for (int i = 1; i <= phones; ++i) {
+            g.setRowLabel(i, labels[i - 1]);
+            g.setCell(i, 1, QString::number(300 + i));
+            g.setCell(i, 3, QString::number(i % 4 * 20));
+        }
+    }
+}
+
+} // namespace
+
+void tst_chart_grid::labelsAreDrawnWholeInTheirRoom()
+{
+    // Each label Qt Charts lays out is read back from the chart as drawn: its text against the
+    // label's, its box against its neighbours' and the control's.
+    const struct
+    {
+        bool shares;
+        int phones;
+        QSize size;
+        bool all; // every label drawn (else only none cut short)
+    } cases[] = {
+        {false, 13, {553, 403}, true}, {false, 20, {553, 403}, true}, {true, 13, {702, 423}, true},
+        {true, 20, {702, 423}, true},  {false, 3, {553, 403}, true},  {false, 30, {553, 403}, false},
+        {true, 30, {702, 423}, false},
+    };
+    for (const auto &c : cases) {
+        const QString what = QString("%1 %2 at %3x%4")
+                                 .arg(c.phones)
+                                 .arg(c.shares ? "shares" : "phones")
+                                 .arg(c.size.width())
+                                 .arg(c.size.height());
+        ChartGrid g;
+        g.resize(c.size);
+        fillNamed(g, c.shares, c.phones);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QStringList labels;
+        for (int i = 1; i <= c.phones; ++i)
+            labels << (c.shares ? g.columnLabel(i) : g.rowLabel(i));
+
+        const QList<testsupport::DrawnLabel> drawn = drawnLabels(&g);
+        QStringList texts;
+        for (qsizetype i = 0; i < drawn.size(); ++i) {
+            texts << drawn[i].text;
+            QVERIFY2(labels.contains(drawn[i].text), qPrintable(what + ": drawn as " + drawn[i].text));
+            QVERIFY2(QRectF(QPointF(0, 0), QSizeF(g.size())).contains(drawn[i].box), qPrintable(what + ": " + drawn[i].text));
+            if (i > 0)
+                QVERIFY2(drawn[i - 1].box.right() <= drawn[i].box.left(),
+                         qPrintable(what + ": " + drawn[i - 1].text + " over " + drawn[i].text));
+        }
+        if (c.all) QCOMPARE(texts, labels);
+        g.close();
+    }
+}
+
+void tst_chart_grid::titleOfAMegabyteIsCutBeforeTheChart()
+{
+    ChartGrid g;
+    g.resize(565, 400);
+    g.setRowCount(1);
+    g.setColumnCount(1);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    const QString month(1 << 20, QLatin1Char('7'));
+    const QString title = "Peak Usage For The Month Of " + month + "/2026  (All)";
+    QElapsedTimer clock;
+    clock.start();
+    g.setTitle(title);
+    g.picture();
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString("%1 ms").arg(clock.elapsed())));
+    QCOMPARE(g.title(), title); // the control keeps what it was given
+    const QString drawn = drawnText(g.chart()->title());
+    QVERIFY(drawn.startsWith("Peak Usage For The Month Of 777"));
+    QVERIFY(drawn.size() < 1000);
+
+    // Wider, the cut reaches further; a title that fits is handed over whole.
+    g.resize(1100, 400);
+    QVERIFY(drawnText(g.chart()->title()).size() > drawn.size());
+    g.setTitle("Peak Usage For The Month Of 6/2026  (All)");
+    g.updateChart();
+    QCOMPARE(drawnText(g.chart()->title()), g.title());
 }
 
 void tst_chart_grid::labelsTooManyToDrawKeepTheirRoom()
@@ -436,6 +562,62 @@ void tst_chart_grid::labelsTooManyToDrawKeepTheirRoom()
     g.updateChart();
     QCOMPARE(rowAxis(g)->count(), 200);
     QVERIFY(!g.chart()->findChild<QBarCategoryAxis *>("labelRoom"));
+}
+
+void tst_chart_grid::barsNarrowerThanAPixelArePaintedAlike()
+{
+    // Where bars are narrower than a pixel, one item paints them all: the picture is the one Qt
+    // Charts paints with an item per bar, pixel for pixel, with a few items in the scene.
+    for (const bool oneRow : {false, true}) {
+        ChartGrid g;
+        g.resize(565, 400);
+        const int count = 3000;
+        if (oneRow) {
+            g.setKind(ChartGrid::Kind::Bars);
+            g.setRowCount(1);
+            g.setColumnCount(count);
+            for (int i = 1; i <= count; ++i) {
+                g.setColumnLabel(i, QString("Phone %1 (0.1%)").arg(i));
+                g.setCell(1, i, QString::number((i * 37) % 101 - 20)); // credits among them
+            }
+        } else {
+            g.setColumnCount(3);
+            g.setColumnLabels({"Used", "Left", "Over"});
+            g.setRowCount(count);
+            for (int i = 1; i <= count; ++i) {
+                g.setRowLabel(i, QString("Phone %1").arg(i));
+                g.setCell(i, 1, QString::number((i * 7) % 113));
+                g.setCell(i, 2, QString::number(i % 5 ? (i * 3) % 41 : -15));
+                g.setCell(i, 3, QString::number(i % 3 ? 0 : i % 17));
+            }
+        }
+        g.setTitle("Avg. Peak Usage For The Year 2026  (All)");
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        const QImage few = g.picture().convertToFormat(QImage::Format_RGB32);
+        QVERIFY2(g.chart()->scene()->items().size() < 200,
+                 qPrintable(QString("%1 items").arg(g.chart()->scene()->items().size())));
+        const testsupport::DrawnChart drawn = drawnChart(&g);
+        QCOMPARE(drawn.values.size(), oneRow ? 1 : 3);
+        QCOMPARE(drawn.values.first().size(), count);
+        QCOMPARE(drawn.values.first().value(count - 1), g.value(oneRow ? 1 : count, oneRow ? count : 1));
+
+        // The same bars as Qt Charts' own: the picture item gone, the sets given their values.
+        QAbstractBarSeries *bars = series(g);
+        for (QGraphicsItem *item : g.chart()->scene()->items())
+            if (dynamic_cast<ChartBarsItem *>(item)) delete item;
+        for (qsizetype s = 0; s < bars->barSets().size(); ++s)
+            bars->barSets()[s]->append(drawn.values[s]);
+        const QImage each = g.picture().convertToFormat(QImage::Format_RGB32);
+        QVERIFY(g.chart()->scene()->items().size() > count);
+        QCOMPARE(each.size(), few.size());
+        int differ = 0;
+        for (int y = 0; y < each.height(); ++y)
+            for (int x = 0; x < each.width(); ++x)
+                differ += each.pixel(x, y) != few.pixel(x, y);
+        QVERIFY2(differ == 0, qPrintable(QString("%1 pixels differ").arg(differ)));
+        g.close();
+    }
 }
 
 void tst_chart_grid::drawsAfterTheEventOrAtOnce()

@@ -9,6 +9,8 @@
 
 #include <QBarCategoryAxis>
 #include <QChart>
+#include <QElapsedTimer>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace testsupport;
@@ -27,6 +29,9 @@ private slots:
     void offPeakAgainstThePeakAllotment();
     void duplicateAliasesStayTwoRows();
     void chartOfOnePhoneNamesItsColumns();
+    void everyNameShowsWhole_data();
+    void everyNameShowsWhole();
+    void typedMonthOfAMegabyte();
     void openReportOnlyComesToTheFront();
     void printsTheWindow();
 
@@ -327,6 +332,73 @@ void tst_group_usage::chartOfOnePhoneNamesItsColumns()
     QVERIFY(drawn.legend);
     QCOMPARE(drawn.categories, QStringList{"Sales Van"});
     QCOMPARE(drawn.values, (QList<QList<double>>{{500}, {0}, {50}}));
+}
+
+void tst_group_usage::everyNameShowsWhole_data()
+{
+    QTest::addColumn<int>("phones");
+    QTest::newRow("13 phones") << 13;
+    QTest::newRow("14 phones, the list scrolls") << 14;
+    QTest::newRow("20 phones") << 20;
+}
+
+void tst_group_usage::everyNameShowsWhole()
+{
+    // Ordinary names of 10 to 20 characters, two alike but for their last one.
+    QFETCH(int, phones);
+    const QStringList names = {"Dana Whitfield",      "Priya Raghunathan",   "Warehouse Floor 1",
+                               "Warehouse Floor 2",   "Owen Fitzgerald",     "Marcus Delacroix",
+                               "Sales Van North",     "Front Desk Lobby",    "Eleanor Vasquez",
+                               "Tobias Lindqvist",    "Service Truck 12",    "Harriet Okonkwo",
+                               "Conference Room B",   "Receiving Dock East", "Genevieve Marchetti",
+                               "Maintenance Shop 3",  "Bartholomew Finch",   "Night Security Desk",
+                               "Loading Bay Forklift", "Cassandra Whitmore"};
+    for (int i = 0; i < phones; ++i)
+        fx->addUsage(fx->addPhone({co, acc, names[i]}), co, "6", "2026", QString::number(200 + 40 * i));
+    QVERIFY(build(openWizard(), 2, 0, 0));
+    QTest::qWait(50); // laid out at its outer size
+    const QStringList shown = names.mid(0, phones);
+
+    // The chart's labels as Qt Charts drew them: each name whole, in its place, none over another.
+    const QList<DrawnLabel> drawn = drawnLabels(control<ChartGrid>(report, "MSChart1"));
+    QStringList texts;
+    for (const DrawnLabel &label : drawn)
+        texts << label.text;
+    QCOMPARE(texts, shown);
+    for (qsizetype i = 1; i < drawn.size(); ++i)
+        QVERIFY2(drawn[i - 1].box.right() <= drawn[i].box.left(), qPrintable(drawn[i].text));
+
+    // The names column shows each name whole, never scrolls sideways, and its last row, scrolled
+    // to, lies whole in it and level with its figures.
+    auto *alias = control<QListWidget>(report, "Alias");
+    auto *used = control<QListWidget>(report, "Used");
+    QCOMPARE(items(alias), shown);
+    QCOMPARE(rowsCut(alias), QStringList());
+    QVERIFY(!alias->horizontalScrollBar()->isVisible());
+    alias->scrollToBottom();
+    QCoreApplication::processEvents();
+    const QRect last = alias->visualItemRect(alias->item(phones - 1));
+    QVERIFY2(alias->viewport()->rect().contains(last), qPrintable(QString("last row at %1, %2 high").arg(last.top()).arg(last.height())));
+    QCOMPARE(used->visualItemRect(used->item(phones - 1)).top(), last.top());
+    QVERIFY(used->viewport()->rect().contains(used->visualItemRect(used->item(phones - 1))));
+}
+
+void tst_group_usage::typedMonthOfAMegabyte()
+{
+    fx->addUsage(fx->addPhone({co, acc, "Van"}), co, "6", "2026", "120");
+    GrpUsageWiz *wizard = openWizard();
+    QVERIFY(wizard);
+    auto *months = control<QComboBox>(wizard, "Combo4");
+    months->setEditText(QString(1 << 20, QLatin1Char('6')));
+    const QString month = months->currentText(); // as much as the box takes
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(build(wizard, 2, 0, 0));
+    auto *chart = control<ChartGrid>(report, "MSChart1");
+    chart->picture(); // drawn
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString("%1 ms").arg(clock.elapsed())));
+    QCOMPARE(chart->title(), "Peak Usage For The Month Of " + month + "/2026  (Acc. #555-1)");
+    QCOMPARE(column("Used"), QStringList{"0"}); // no row of that month
 }
 
 void tst_group_usage::openReportOnlyComesToTheFront()
