@@ -18,6 +18,7 @@
 #include <odbcinst.h>
 
 #include <algorithm>
+#include <mutex>
 
 namespace data {
 
@@ -36,10 +37,16 @@ QString readResource(const QString &path)
     return QString::fromUtf8(f.readAll());
 }
 
-TimeBounds &boundsInForce()
+struct BoundsInForce
 {
-    static TimeBounds bounds{kDealerOpenBound, kDealerStatementBound, kSqliteOdbcLockWait};
-    return bounds;
+    std::mutex mutex; // the dealer's work reads them on threads of its own
+    TimeBounds bounds{kDealerOpenBound, kDealerStatementBound, kSqliteOdbcLockWait};
+};
+
+BoundsInForce &boundsInForce()
+{
+    static BoundsInForce b;
+    return b;
 }
 
 // A bound in the whole seconds that drivers take, rounded up.
@@ -153,11 +160,12 @@ Connection::Connection(QSqlDatabase db) : m_db(std::move(db)), m_name(m_db.conne
 
 Connection::Connection(Connection &&other) noexcept
     : m_db(std::move(other.m_db)), m_name(other.m_name), m_sockets(std::move(other.m_sockets)),
-      m_refusesNul(other.m_refusesNul)
+      m_claimed(std::move(other.m_claimed)), m_refusesNul(other.m_refusesNul)
 {
     other.m_db = QSqlDatabase();
     other.m_name.clear();
     other.m_sockets.reset();
+    other.m_claimed.reset();
 }
 
 Connection::~Connection()
@@ -170,6 +178,7 @@ Connection::~Connection()
     }
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_name);
+    if (m_claimed) Opening::release(*m_claimed);
 }
 
 void Connection::boundStatement(std::optional<CallBound> &bound) const
@@ -187,9 +196,9 @@ Connection Connection::local()
     const QString driver = settings::localDriver();
     if (driver == QLatin1String("QODBC")) {
         const QString source = settings::localDataSource();
-        Connection c = openOdbc(localOdbcText(source), false);
-        c.m_refusesNul = true;
         const OdbcDriverKind kind = odbcDriverKind(dataSourceDriver(source));
+        Connection c = openOdbc(localOdbcText(source), kind == OdbcDriverKind::Sqlite ? Reach::File : Reach::Any);
+        c.m_refusesNul = true;
         if (kind == OdbcDriverKind::Sqlite) c.exec(kSqliteCachePragma);
         if (kind == OdbcDriverKind::PostgreSql || kind == OdbcDriverKind::PostgreSqlAnsi) {
             // A server waits on another program's lock for as long as it is held: give up after the
@@ -256,16 +265,29 @@ bool createWorkingFileIfMissing()
 
 Connection Connection::odbc(const QString &connectionText)
 {
-    return openOdbc(connectionText, false);
+    return openOdbc(connectionText, Reach::Any);
 }
 
 Connection Connection::dealer()
 {
-    return openOdbc(dealerConnectionText(), true);
+    return openOdbc(dealerConnectionText(), Reach::Dealer);
 }
 
-Connection Connection::openOdbc(const QString &connectionText, bool bounded)
+SocketSet Connection::ownSockets(const SocketSet &made)
 {
+    if (made.isEmpty()) return made;
+    // A server of PostgreSQL says which of its client's ports the session came in by.
+    if (m_db.driver()->dbmsType() == QSqlDriver::PostgreSQL) {
+        QSqlQuery q(m_db);
+        if (q.exec(QStringLiteral("SELECT inet_client_port()")) && q.next())
+            return q.value(0).isNull() ? SocketSet() : made.withLocalPort(q.value(0).toInt());
+    }
+    return made; // any other: all of them, so that no bounded open takes one
+}
+
+Connection Connection::openOdbc(const QString &connectionText, Reach reach)
+{
+    const bool bounded = reach == Reach::Dealer;
     Connection c(QSqlDatabase::addDatabase(QStringLiteral("QODBC"), nextConnectionName()));
     c.m_db.setDatabaseName(connectionText);
     const qint64 loginSeconds = bounded ? wholeSeconds(timeBounds().dealerOpen) : kLocalLoginSeconds;
@@ -274,16 +296,28 @@ Connection Connection::openOdbc(const QString &connectionText, bool bounded)
     bool late = false;
     if (bounded) {
         // Not every driver keeps to its login timeout (FreeTDS signs in again with another
-        // protocol version, without one), so the sockets made while opening are watched too.
+        // protocol version, without one), so the sockets made while opening are watched too. One
+        // at a time: the sockets made meanwhile are then this open's, but for those of the
+        // working database's opens on other threads, which claim theirs.
+        static std::mutex oneAtATime;
+        const std::lock_guard lock(oneAtATime);
         const SocketSet before = SocketSet::openNow();
         {
             const CallBound bound = CallBound::forOpening(timeBounds().dealerOpen, before);
             opened = c.m_db.open(QString(), QString()); // user and password are part of the text
             late = bound.expired();
         }
-        c.m_sockets = SocketSet::openNow().without(before);
-    } else {
+        c.m_sockets = Opening::unclaimedSince(before);
+    } else if (reach == Reach::File) {
         opened = c.m_db.open(QString(), QString());
+    } else {
+        Opening opening;
+        const SocketSet before = SocketSet::openNow();
+        opened = c.m_db.open(QString(), QString());
+        if (opened) {
+            c.m_claimed = c.ownSockets(SocketSet::openNow().without(before));
+            opening.claim(*c.m_claimed);
+        }
     }
     if (late) {
         if (bounded) throw DealerError(DealerFailure::NotReached, "the ODBC data source did not answer in time");
@@ -575,12 +609,16 @@ QString dealerSchemaText()
 
 TimeBounds timeBounds()
 {
-    return boundsInForce();
+    BoundsInForce &b = boundsInForce();
+    const std::lock_guard lock(b.mutex);
+    return b.bounds;
 }
 
 void setTimeBounds(const TimeBounds &bounds)
 {
-    boundsInForce() = bounds;
+    BoundsInForce &b = boundsInForce();
+    const std::lock_guard lock(b.mutex);
+    b.bounds = bounds;
 }
 
 OdbcDriverKind odbcDriverKind(const QString &driver)
