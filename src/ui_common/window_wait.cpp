@@ -23,11 +23,19 @@ namespace ui {
 namespace {
 
 // What the work asks of the GUI thread, in order. Handed over under a mutex of the standard
-// library (and only woken up through the event queue), so that the race checker sees every hand-over.
-class WorkCalls : public QObject
+// library, the GUI thread only woken through the event queue (a timer's start, which Qt's own code
+// carries), so that the race checker sees every hand-over.
+class WorkCalls
 {
 public:
-    explicit WorkCalls(QEventLoop &loop) : m_loop(loop) {}
+    explicit WorkCalls(QEventLoop &loop)
+    {
+        m_wake.setSingleShot(true);
+        m_wake.setInterval(0);
+        QObject::connect(&m_wake, &QTimer::timeout, &m_wake, [this, &loop] {
+            if (runCalls()) loop.quit();
+        });
+    }
 
     // On the work's thread.
     void post(std::function<void()> call)
@@ -39,7 +47,7 @@ public:
             m_calls.push_back(std::move(call));
         }
         m_changed.notify_all();
-        if (wake) QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+        if (wake) QMetaObject::invokeMethod(&m_wake, "start", Qt::QueuedConnection);
     }
     void ask(const std::function<void()> &question)
     {
@@ -62,7 +70,7 @@ public:
             m_ended = true;
         }
         m_changed.notify_all();
-        QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+        QMetaObject::invokeMethod(&m_wake, "start", Qt::QueuedConnection);
     }
 
     // On the GUI thread: runs the calls made so far; true once the work has ended.
@@ -86,16 +94,8 @@ public:
         m_changed.wait(lock, [&] { return m_ended || !m_calls.empty(); });
     }
 
-protected:
-    bool event(QEvent *e) override
-    {
-        if (e->type() != QEvent::User) return QObject::event(e);
-        if (runCalls()) m_loop.quit();
-        return true;
-    }
-
 private:
-    QEventLoop &m_loop;
+    QTimer m_wake;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<std::function<void()>> m_calls;
