@@ -516,8 +516,12 @@ void tst_messages::waitsForASilentDealerWithTheWindowsPainting()
     auto *bar = control<QProgressBar>(centre, "ProgressBar1");
     int barShown = -1;
     // A second click would start a second call, with a sentence of its own.
-    const WaitWatch watch(centre, [&] { return peer.connections() > 0; }, [&] {
-        barShown = bar->isVisible() ? bar->value() : -1;
+    const auto waiting = [&] {
+        const bool waited = peer.connections() > 0;
+        if (waited && bar->isVisible()) barShown = bar->value();
+        return waited;
+    };
+    const WaitWatch watch(centre, waiting, [&] {
         if (retrieve)
             clickRetrieve();
         else
