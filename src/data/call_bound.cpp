@@ -56,6 +56,29 @@ SocketSet SocketSet::without(const SocketSet &other) const
     return rest;
 }
 
+SocketSet SocketSet::with(const SocketSet &other) const
+{
+    SocketSet both = *this;
+    for (const Socket &s : other.m_sockets)
+        if (!contains(s)) both.m_sockets.push_back(s);
+    return both;
+}
+
+SocketSet SocketSet::withLocalPort(int port) const
+{
+    SocketSet out;
+    for (const Socket &s : m_sockets) {
+        sockaddr_storage address{};
+        socklen_t size = sizeof address;
+        if (getsockname(s.fd, reinterpret_cast<sockaddr *>(&address), &size) != 0) continue;
+        int own = -1;
+        if (address.ss_family == AF_INET) own = ntohs(reinterpret_cast<const sockaddr_in &>(address).sin_port);
+        if (address.ss_family == AF_INET6) own = ntohs(reinterpret_cast<const sockaddr_in6 &>(address).sin6_port);
+        if (own == port) out.m_sockets.push_back(s);
+    }
+    return out;
+}
+
 bool SocketSet::contains(const Socket &s) const
 {
     return std::find(m_sockets.begin(), m_sockets.end(), s) != m_sockets.end();
@@ -80,6 +103,72 @@ void SocketSet::shutDown() const
         struct stat st;
         if (fstat(s.fd, &st) == 0 && st.st_ino == s.inode) shutdown(s.fd, SHUT_RDWR);
     }
+}
+
+namespace {
+
+struct Openings
+{
+    std::mutex mutex;
+    std::condition_variable none;
+    int underWay = 0;
+    SocketSet claimed;
+};
+
+Openings &openings()
+{
+    static Openings o;
+    return o;
+}
+
+} // namespace
+
+Opening::Opening()
+{
+    Openings &o = openings();
+    std::lock_guard lock(o.mutex);
+    ++o.underWay;
+}
+
+Opening::~Opening()
+{
+    Openings &o = openings();
+    {
+        std::lock_guard lock(o.mutex);
+        --o.underWay;
+    }
+    o.none.notify_all();
+}
+
+void Opening::claim(const SocketSet &own)
+{
+    Openings &o = openings();
+    std::lock_guard lock(o.mutex);
+    o.claimed = o.claimed.with(own);
+}
+
+void Opening::release(const SocketSet &own)
+{
+    Openings &o = openings();
+    std::lock_guard lock(o.mutex);
+    o.claimed = o.claimed.without(own);
+}
+
+SocketSet Opening::unclaimedSince(const SocketSet &before)
+{
+    Openings &o = openings();
+    std::unique_lock lock(o.mutex);
+    o.none.wait(lock, [&] { return o.underWay == 0; });
+    return SocketSet::openNow().without(before).without(o.claimed);
+}
+
+void Opening::shutDownUnclaimedSince(const SocketSet &before)
+{
+    Openings &o = openings();
+    // Held while shutting down, so that no Opening begins (and makes a socket) meanwhile.
+    std::lock_guard lock(o.mutex);
+    if (o.underWay > 0) return;
+    SocketSet::openNow().without(before).without(o.claimed).shutDown();
 }
 
 CallBound::CallBound(std::chrono::milliseconds bound, SocketSet targets)
@@ -118,7 +207,7 @@ void CallBound::watch(std::chrono::steady_clock::time_point deadline)
     m_expired = true;
     do {
         if (m_opening)
-            SocketSet::openNow().without(m_sockets).shutDown();
+            Opening::shutDownUnclaimedSince(m_sockets); // tried again at the next sweep while one is under way
         else
             m_sockets.shutDown();
     } while (!m_ended.wait_for(lock, kSweepInterval, [this] { return m_done; }));

@@ -26,6 +26,10 @@ public:
     static SocketSet openNow();
     // The sockets of this set that are not in the other.
     SocketSet without(const SocketSet &other) const;
+    // The sockets of both sets.
+    SocketSet with(const SocketSet &other) const;
+    // The sockets of this set whose own (local) TCP port is the one given.
+    SocketSet withLocalPort(int port) const;
     bool isEmpty() const { return m_sockets.empty(); }
     bool contains(const Socket &s) const;
     // Whether every socket of the set is still open under the same inode and connected: a
@@ -39,13 +43,37 @@ private:
     std::vector<Socket> m_sockets;
 };
 
+// Whose the sockets are that appear while connections open on several threads at once. A bounded
+// open (the dealer's) takes as its own the sockets made since it began that no other open has
+// claimed; so every other open that may reach the network (an ODBC data source) is an Opening,
+// which claims its own sockets before it ends, and no bounded open looks while one is under way.
+// Bounded opens run one at a time (see Connection::dealer).
+class Opening
+{
+public:
+    Opening();
+    ~Opening();
+    Opening(const Opening &) = delete;
+    Opening &operator=(const Opening &) = delete;
+    // The open's own sockets, kept from every bounded open until released.
+    void claim(const SocketSet &own);
+
+    // Gives up a claim once its connection is closed.
+    static void release(const SocketSet &own);
+    // The sockets made since `before` that no open has claimed, once no Opening is under way.
+    static SocketSet unclaimedSince(const SocketSet &before);
+    // Shuts those down, unless an Opening is under way (its sockets are not claimed yet).
+    static void shutDownUnclaimedSince(const SocketSet &before);
+};
+
 // Bounds a driver's blocking call on the network. Some drivers wait on a silent or stalling
 // server for as long as it stalls, whatever timeout they were given; once the bound has passed,
 // this shuts down the sockets the call waits on, so that the call fails instead.
 //
 // Either the sockets are known (a statement on an open connection), or the call is opening the
-// connection and its sockets are those made since it began: those are shut down at the bound and
-// for as long as the call goes on (a driver may try again on a new socket).
+// connection and its sockets are those made since it began that no other open claims (Opening):
+// those are shut down at the bound and for as long as the call goes on (a driver may try again on
+// a new socket).
 class CallBound
 {
 public:

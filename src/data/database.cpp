@@ -23,6 +23,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <mutex>
 
 namespace data {
 
@@ -41,10 +42,16 @@ QString readResource(const QString &path)
     return QString::fromUtf8(f.readAll());
 }
 
-TimeBounds &boundsInForce()
+struct BoundsInForce
 {
-    static TimeBounds bounds{kDealerOpenBound, kDealerStatementBound, kSqliteOdbcLockWait};
-    return bounds;
+    std::mutex mutex; // the dealer's work reads them on threads of its own
+    TimeBounds bounds{kDealerOpenBound, kDealerStatementBound, kSqliteOdbcLockWait};
+};
+
+BoundsInForce &boundsInForce()
+{
+    static BoundsInForce b;
+    return b;
 }
 
 // The sign-in wait of the working database's data source.
@@ -59,11 +66,13 @@ Connection::Connection(QSqlDatabase db)
 
 Connection::Connection(Connection &&other) noexcept
     : m_db(std::move(other.m_db)), m_name(other.m_name), m_sockets(std::move(other.m_sockets)),
-      m_refusesNul(other.m_refusesNul), m_kind(other.m_kind), m_local(other.m_local)
+      m_claimed(std::move(other.m_claimed)), m_refusesNul(other.m_refusesNul), m_kind(other.m_kind),
+      m_local(other.m_local)
 {
     other.m_db = QSqlDatabase();
     other.m_name.clear();
     other.m_sockets.reset();
+    other.m_claimed.reset();
 }
 
 Connection::~Connection()
@@ -76,6 +85,7 @@ Connection::~Connection()
     }
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_name);
+    if (m_claimed) Opening::release(*m_claimed);
 }
 
 void Connection::boundStatement(std::optional<CallBound> &bound) const
@@ -97,10 +107,10 @@ Connection Connection::local(PageCache cache)
     const QString driver = settings::localDriver();
     if (driver == QLatin1String("QODBC")) {
         const QString source = settings::localDataSource();
-        Connection c = openOdbc(localOdbcText(source), false);
+        const OdbcDriverKind kind = odbcDriverKind(dataSourceDriver(source));
+        Connection c = openOdbc(localOdbcText(source), kind == OdbcDriverKind::Sqlite ? Reach::File : Reach::Any);
         c.m_refusesNul = true;
         c.m_local = true;
-        const OdbcDriverKind kind = odbcDriverKind(dataSourceDriver(source));
         c.m_kind = kind;
         if (kind == OdbcDriverKind::Sqlite && largeCache) c.exec(kRemovalCachePragma);
         if (kind == OdbcDriverKind::PostgreSql || kind == OdbcDriverKind::PostgreSqlAnsi) {
@@ -170,18 +180,31 @@ bool createWorkingFileIfMissing()
 
 Connection Connection::odbc(const QString &connectionText)
 {
-    return openOdbc(connectionText, false);
+    return openOdbc(connectionText, Reach::Any);
 }
 
 Connection Connection::dealer()
 {
-    Connection c = openOdbc(dealerConnectionText(), true);
+    Connection c = openOdbc(dealerConnectionText(), Reach::Dealer);
     c.m_kind = odbcDriverKind(settings::dealerDriver());
     return c;
 }
 
-Connection Connection::openOdbc(const QString &connectionText, bool bounded)
+SocketSet Connection::ownSockets(const SocketSet &made)
 {
+    if (made.isEmpty()) return made;
+    // A server of PostgreSQL says which of its client's ports the session came in by.
+    if (m_db.driver()->dbmsType() == QSqlDriver::PostgreSQL) {
+        QSqlQuery q(m_db);
+        if (q.exec(QStringLiteral("SELECT inet_client_port()")) && q.next())
+            return q.value(0).isNull() ? SocketSet() : made.withLocalPort(q.value(0).toInt());
+    }
+    return made; // any other: all of them, so that no bounded open takes one
+}
+
+Connection Connection::openOdbc(const QString &connectionText, Reach reach)
+{
+    const bool bounded = reach == Reach::Dealer;
     Connection c(QSqlDatabase::addDatabase(QStringLiteral("QODBC"), nextConnectionName()));
     c.m_db.setDatabaseName(connectionText);
     const qint64 loginSeconds = bounded ? wholeSeconds(timeBounds().dealerOpen) : kLocalLoginSeconds;
@@ -190,16 +213,28 @@ Connection Connection::openOdbc(const QString &connectionText, bool bounded)
     bool late = false;
     if (bounded) {
         // Not every driver keeps to its login timeout (FreeTDS signs in again with another
-        // protocol version, without one), so the sockets made while opening are watched too.
+        // protocol version, without one), so the sockets made while opening are watched too. One
+        // at a time: the sockets made meanwhile are then this open's, but for those of the
+        // working database's opens on other threads, which claim theirs.
+        static std::mutex oneAtATime;
+        const std::lock_guard lock(oneAtATime);
         const SocketSet before = SocketSet::openNow();
         {
             const CallBound bound = CallBound::forOpening(timeBounds().dealerOpen, before);
             opened = c.m_db.open(QString(), QString()); // user and password are part of the text
             late = bound.expired();
         }
-        c.m_sockets = SocketSet::openNow().without(before);
-    } else {
+        c.m_sockets = Opening::unclaimedSince(before);
+    } else if (reach == Reach::File) {
         opened = c.m_db.open(QString(), QString());
+    } else {
+        Opening opening;
+        const SocketSet before = SocketSet::openNow();
+        opened = c.m_db.open(QString(), QString());
+        if (opened) {
+            c.m_claimed = c.ownSockets(SocketSet::openNow().without(before));
+            opening.claim(*c.m_claimed);
+        }
     }
     if (late) {
         if (bounded) throw DealerError(DealerFailure::NotReached, "the ODBC data source did not answer in time");
@@ -605,12 +640,16 @@ QString dealerSchemaText()
 
 TimeBounds timeBounds()
 {
-    return boundsInForce();
+    BoundsInForce &b = boundsInForce();
+    const std::lock_guard lock(b.mutex);
+    return b.bounds;
 }
 
 void setTimeBounds(const TimeBounds &bounds)
 {
-    boundsInForce() = bounds;
+    BoundsInForce &b = boundsInForce();
+    const std::lock_guard lock(b.mutex);
+    b.bounds = bounds;
 }
 
 bool dealerCarriesWhole(const QString &text)

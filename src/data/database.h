@@ -66,7 +66,13 @@ private:
     explicit Connection(QSqlDatabase db);
     // Refuses values this connection's driver would store otherwise; counts the statement.
     void checkValues(const QVariantList &binds) const;
-    static Connection openOdbc(const QString &connectionText, bool bounded);
+    // Where the connection may go: the dealer (bounded in time), a file (a SQLite data source), or
+    // anywhere, a server included.
+    enum class Reach { Dealer, File, Any };
+    static Connection openOdbc(const QString &connectionText, Reach reach);
+    // The sockets of a just opened connection that may reach the network, among those made since
+    // it began.
+    SocketSet ownSockets(const SocketSet &made);
     // The error of a failed statement: on the dealer's connection, what is known of its outcome.
     [[noreturn]] void failed(const std::optional<CallBound> &bound, const std::string &why) const;
     // Bounds a statement on a connection whose statements are bounded in time.
@@ -75,6 +81,8 @@ private:
     QString m_name;
     // The sockets of a connection whose statements are bounded in time.
     std::optional<SocketSet> m_sockets;
+    // The sockets another connection's open claimed as its own (see Opening), while it stands.
+    std::optional<SocketSet> m_claimed;
     // A working database behind ODBC, whose drivers cut a text at NUL.
     bool m_refusesNul = false;
     OdbcDriverKind m_kind;

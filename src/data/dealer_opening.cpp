@@ -29,6 +29,16 @@ DealerOpening openDealer(const char *where)
     return d;
 }
 
+std::optional<Connection> openLocal(const char *where)
+{
+    try {
+        return Connection::local();
+    } catch (const Error &e) {
+        logFailure(e, where);
+    }
+    return std::nullopt;
+}
+
 QString dealerFailureText(const DealerOutcome &o, const QString &notDone, const QString &item)
 {
     switch (o.failure) {

@@ -41,6 +41,9 @@ struct DealerOpening
 
 // Opens the dealer's database; a failure is logged under `where` and classified, never thrown.
 DealerOpening openDealer(const char *where);
+// Its twin for the working database at the start of a dealer action: none when it cannot be
+// opened (logged under `where`, never thrown).
+std::optional<Connection> openLocal(const char *where);
 
 // The sentence a window shows for a dealer step that did not succeed. `notDone` starts the
 // sentence of a step known not to have been carried out ("Message Not Sent"); `item` names what

@@ -12,6 +12,8 @@
 #include <sodium.h>
 #include <unistd.h>
 
+#include <mutex>
+
 namespace data::secret_box {
 
 namespace {
@@ -20,9 +22,28 @@ const QString kPrefix = QStringLiteral("enc1:");
 
 // Key files this process has found or made: one of them missing later has been lost, and a new
 // key in its place would leave every value protected with the old one unreadable.
-QSet<QString> &keysSeen()
+class KeysSeen
 {
-    static QSet<QString> seen;
+public:
+    void insert(const QString &path)
+    {
+        const std::lock_guard lock(m_mutex); // the dealer's password is read on the dealer's threads
+        m_paths.insert(path);
+    }
+    bool contains(const QString &path)
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_paths.contains(path);
+    }
+
+private:
+    std::mutex m_mutex;
+    QSet<QString> m_paths;
+};
+
+KeysSeen &keysSeen()
+{
+    static KeysSeen seen;
     return seen;
 }
 

@@ -5,7 +5,6 @@
 #include "data/database.h"
 #include "data/money.h"
 #include "store/dealer.h"
-#include "ui_common/busy_cursor.h"
 #include "ui_common/column_scroll.h"
 #include "ui_common/dialogs.h"
 #include "ui_common/failure.h"
@@ -13,10 +12,10 @@
 #include "ui_common/select_on_focus.h"
 #include "ui_common/typed_combo.h"
 #include "ui_common/window_registry.h"
+#include "ui_common/window_wait.h"
 
 namespace {
 
-const char *const DatabaseFailedText = "The Working Database Could Not Be Used...";
 
 // The item a picker stands on: the one chosen from its list while its text still shows, else the
 // first item whose text is exactly the one typed; -1 for the prompt at position 0, no item, or a
@@ -82,7 +81,7 @@ void FrmAccessories::Form_Load()
         m_catalogue = store::accessories::all(c);
         if (const auto dealer = store::dealer::first(c)) m_dealerId = dealer->dealerid;
     } catch (const data::Error &e) {
-        ui::ShowFailure(e, QString::fromLatin1(DatabaseFailedText));
+        ui::ShowFailure(e, ui::workingDatabaseFailedText());
     }
     for (const store::phones::UserListed &u : m_users) {
         ui->Combo1->addItem(u.alias);
@@ -201,7 +200,7 @@ void FrmAccessories::Command4_Click()
                       QStringLiteral("Internet Connected?")))
         return;
     using dealer_link::OrderOutcome;
-    const dealer_link::OrderResult r = ui::whileBusy([&] {
+    const dealer_link::OrderResult r = ui::whileWindowWaits(this, [&] {
         return dealer_link::PlaceOrder(
             {.coId = m_coId, .accId = m_accId, .dealerId = *m_dealerId, .lines = m_lines});
     });
@@ -214,7 +213,7 @@ void FrmAccessories::Command4_Click()
         ui::ShowMessage(QStringLiteral("User %1 No Longer Exists, Please Delete That Line...").arg(r.alias));
         return;
     case OrderOutcome::LocalFailed:
-        ui::ShowMessage(QStringLiteral("The Order Could Not Be Placed, The Working Database Could Not Be Used..."));
+        ui::ShowMessage(ui::workingDatabaseFailedText(QStringLiteral("The Order Could Not Be Placed")));
         return;
     case OrderOutcome::DealerFailed:
         // The cart stays, also when the dealer may have the order: the user decides.

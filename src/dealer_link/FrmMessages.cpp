@@ -5,11 +5,11 @@
 #include "data/clock.h"
 #include "data/database.h"
 #include "store/messages.h"
-#include "ui_common/busy_cursor.h"
 #include "ui_common/dialogs.h"
 #include "ui_common/failure.h"
 #include "ui_common/main_window_link.h"
 #include "ui_common/timers.h"
+#include "ui_common/window_wait.h"
 
 #include <QProgressBar>
 
@@ -17,7 +17,6 @@
 
 namespace {
 
-const char *const DatabaseFailedText = "The Working Database Could Not Be Used...";
 const int MessageLimit = 254;
 
 // Why a message, a reply or a retrieve went nowhere, in one sentence. `what` starts it ("Message
@@ -33,7 +32,7 @@ QString failureText(const QString &what, const QString &item, dealer_link::SendO
     case SendOutcome::NoDealerRow:
         return QStringLiteral("No Dealer Is Set Up...");
     case SendOutcome::LocalFailed:
-        return what + QLatin1String(", The Working Database Could Not Be Used...");
+        return ui::workingDatabaseFailedText(what);
     case SendOutcome::DealerFailed:
         return data::dealerFailureText(dealer, what, item);
     }
@@ -80,7 +79,7 @@ void FrmMessages::fillList()
             ui->List2->addItem(row.messageid);
         }
     } catch (const data::Error &e) {
-        ui::ShowFailure(e, QString::fromLatin1(DatabaseFailedText));
+        ui::ShowFailure(e, ui::workingDatabaseFailedText());
     }
 }
 
@@ -112,19 +111,10 @@ std::optional<QString> FrmMessages::currentCompany()
 
 void FrmMessages::setBar(double value)
 {
+    // The work runs on a thread of its own: the bar is painted with the window, once a frame at
+    // most however fast it moves.
     m_progress = std::min(100.0, value);
-    if (m_progress == 0) m_barPainted.invalidate(); // a new piece of work: its first step is painted
-    QProgressBar *bar = ui->ProgressBar1;
-    if (bar->value() == int(m_progress)) return;
-    // The work runs in this event, so the bar is painted at once as it moves, but no more than once
-    // a display frame: a thousand messages move it a hundred times in a few milliseconds.
-    const bool due = !m_barPainted.isValid() || m_barPainted.hasExpired(16) || int(m_progress) == 100;
-    bar->setUpdatesEnabled(false);
-    bar->setValue(int(m_progress));
-    bar->setUpdatesEnabled(true);
-    if (!due) return;
-    bar->repaint();
-    m_barPainted.start();
+    ui->ProgressBar1->setValue(int(m_progress));
 }
 
 void FrmMessages::Command2_Click()
@@ -136,7 +126,7 @@ void FrmMessages::Command2_Click()
         if (const auto row = store::messages::byId(c, *key))
             ui::ShowMessage(dealer_link::messageReadText(*row));
     } catch (const data::Error &e) {
-        ui::ShowFailure(e, QString::fromLatin1(DatabaseFailedText));
+        ui::ShowFailure(e, ui::workingDatabaseFailedText());
     }
 }
 
@@ -151,7 +141,7 @@ void FrmMessages::Command3_Click()
     if (!key) return;
     if (!ui::AskYesNo(QStringLiteral("Delete This Message?"), QStringLiteral("Delete Message?"))) return;
     if (dealer_link::DeleteMessage(*key) != dealer_link::SendOutcome::Sent) {
-        ui::ShowMessage(QString::fromLatin1(DatabaseFailedText));
+        ui::ShowMessage(ui::workingDatabaseFailedText());
         return;
     }
     Timer1.start();
@@ -163,9 +153,9 @@ void FrmMessages::Command1_Click()
     if (!company) return;
     setBar(0);
     ui->ProgressBar1->show();
-    const dealer_link::SendResult r = ui::whileBusy([&] {
-        return dealer_link::SendNewMessage(*company, ui->Text2->text(), ui->Text1->toPlainText(),
-                                           [this] { setBar(50); });
+    const QString subject = ui->Text2->text(), text = ui->Text1->toPlainText();
+    const dealer_link::SendResult r = ui::whileWindowWaits(this, [&] {
+        return dealer_link::SendNewMessage(*company, subject, text, ui::onGuiThread([this] { setBar(50); }));
     });
     if (r.outcome != dealer_link::SendOutcome::Sent) {
         ui->ProgressBar1->hide();
@@ -185,19 +175,16 @@ void FrmMessages::Command5_Click()
     const auto key = selectedKey();
     if (!key) return;
     if (!currentCompany()) return;
-    std::optional<ui::BusyCursor> busy(std::in_place);
+    const auto ask = ui::askOnGuiThread([this](const QString &prompt) -> std::optional<dealer_link::ReplyAnswer> {
+        const std::optional<QString> answer = ui::InputBox(prompt, QStringLiteral("Reply"));
+        if (!answer || answer->isEmpty()) return std::nullopt;
+        // The company current now, when the reply goes out.
+        const auto company = currentCompany();
+        if (!company) return std::nullopt;
+        return dealer_link::ReplyAnswer{.text = *answer, .companyId = *company};
+    });
     const dealer_link::SendResult r =
-        dealer_link::ReplyToMessage(*key, [&](const QString &prompt) -> std::optional<dealer_link::ReplyAnswer> {
-            busy.reset(); // the question waits on the user, not the dealer
-            const std::optional<QString> answer = ui::InputBox(prompt, QStringLiteral("Reply"));
-            if (!answer || answer->isEmpty()) return std::nullopt;
-            // The company current now, when the reply goes out.
-            const auto company = currentCompany();
-            if (!company) return std::nullopt;
-            busy.emplace();
-            return dealer_link::ReplyAnswer{.text = *answer, .companyId = *company};
-        });
-    busy.reset();
+        ui::whileWindowWaits(this, [&] { return dealer_link::ReplyToMessage(*key, ask); });
     if (r.outcome == dealer_link::SendOutcome::NotAnswered) return;
     ui::ShowMessage(r.outcome == dealer_link::SendOutcome::Sent
                         ? QStringLiteral("Reply Sent!")
@@ -213,18 +200,18 @@ void FrmMessages::Retrieve_Click()
     ui->ProgressBar1->show();
     int count = 0;
     dealer_link::RetrieveSteps steps;
-    steps.counted = [&](int n) {
+    steps.counted = ui::onGuiThread([&](int n) {
         count = n;
         ui->Label4->setText(QString::number(n));
-    };
-    steps.copied = [&] { setBar(m_progress + 100.0 / count); };
+    });
+    steps.copied = ui::onGuiThread([&] { setBar(m_progress + 100.0 / count); });
     QStringList lines, keys; // appended at once: a list takes a thousand rows faster than one at a time
     steps.listed = [&](const store::messages::Row &row) {
         lines << dealer_link::messageListLine(row);
         keys << row.messageid;
     };
     const dealer_link::RetrieveResult r =
-        ui::whileBusy([&] { return dealer_link::RetrieveMessages(*company, steps); });
+        ui::whileWindowWaits(this, [&] { return dealer_link::RetrieveMessages(*company, steps); });
     ui->List1->addItems(lines);
     ui->List2->addItems(keys);
     if (r.outcome == dealer_link::SendOutcome::Sent) setBar(100);

@@ -2,7 +2,6 @@
 
 #include "dealer_link/message_records.h"
 
-#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QTimer>
 
@@ -50,5 +49,4 @@ private:
     std::unique_ptr<Ui::FrmMessages> ui;
     QTimer Timer1;
     double m_progress = 0;
-    QElapsedTimer m_barPainted; // since the bar was last painted during the work
 };

@@ -7,7 +7,6 @@
 #include "store/accounts.h"
 #include "store/companies.h"
 #include "store/dealer.h"
-#include "ui_common/busy_cursor.h"
 #include "ui_common/dialogs.h"
 #include "ui_common/failure.h"
 #include "ui_common/locked_field.h"
@@ -15,6 +14,7 @@
 #include "ui_common/timers.h"
 #include "ui_common/typed_combo.h"
 #include "ui_common/window_registry.h"
+#include "ui_common/window_wait.h"
 
 #include <QLineEdit>
 
@@ -200,8 +200,10 @@ void UpdateInfo::Command2_Click()
     ui->email->setText(shown.email);
 
     using Outcome = dealer_link::CompanySaveOutcome;
+    // The key as it is now: opening the window again starts a reload, which may change it while the
+    // dealer is waited for.
     const dealer_link::CompanySave save =
-        ui::whileBusy([&] { return dealer_link::saveCompany(m_shownCompanyId, shown); });
+        ui::whileWindowWaits(this, [id = m_shownCompanyId, shown] { return dealer_link::saveCompany(id, shown); });
     switch (save.outcome) {
     case Outcome::Saved:
         setLocked(companyFields(), true);
@@ -267,7 +269,7 @@ void UpdateInfo::Command3_Click()
 {
     using Outcome = dealer_link::CatalogueOutcome;
     const dealer_link::CatalogueRefresh refresh =
-        ui::whileBusy([&] { return dealer_link::refreshCatalogue(m_dealerId); });
+        ui::whileWindowWaits(this, [id = m_dealerId] { return dealer_link::refreshCatalogue(id); });
     switch (refresh.outcome) {
     case Outcome::Updated:
         ui::ShowMessage(QStringLiteral("Update Complete!"));

@@ -108,10 +108,10 @@ bool takeBackCosts(const QStringList &keys, const QList<store::costs::Row> &rows
 OrderResult PlaceOrder(const Order &order)
 {
     OrderResult r;
-    std::optional<data::Connection> local;
+    std::optional<data::Connection> local = data::openLocal("accessory order, working database");
+    if (!local) return r;
     QList<QString> models;
     try {
-        local.emplace(data::Connection::local());
         // Every line's phone must still be there before anything is written.
         for (const CartLine &line : order.lines) {
             const auto phone = store::phones::byId(*local, line.phoneId);

@@ -230,13 +230,8 @@ RetrieveResult RetrieveMessages(const QString &companyId, const RetrieveSteps &s
 {
     RetrieveResult r;
     r.outcome = SendOutcome::LocalFailed;
-    std::optional<data::Connection> local;
-    try {
-        local.emplace(data::Connection::local());
-    } catch (const data::Error &e) {
-        data::logFailure(e, "retrieving messages, working database");
-        return r;
-    }
+    std::optional<data::Connection> local = data::openLocal("retrieving messages, working database");
+    if (!local) return r;
     data::DealerOpening opening = data::openDealer("retrieving messages, dealer");
     if (!opening.dealer) {
         r.outcome = SendOutcome::DealerFailed;

@@ -116,11 +116,8 @@ CatalogueRefresh refreshCatalogue(const QString &dealerId)
         result.outcome = CatalogueOutcome::NoDealer;
         return result;
     }
-    std::optional<data::Connection> local;
-    try {
-        local.emplace(data::Connection::local());
-    } catch (const data::Error &e) {
-        data::logFailure(e, "catalogue refresh, working database");
+    std::optional<data::Connection> local = data::openLocal("catalogue refresh, working database");
+    if (!local) {
         result.outcome = CatalogueOutcome::LocalFailed;
         return result;
     }

@@ -145,7 +145,8 @@ void MoUpdate::Timer1_Timer()
     rowTexts.reserve(phones.size());
     for (const store::phones::Listed &p : phones) {
         rowTexts << monthly::monthRowText(p.alias, p.phonenumber);
-        rows << monthly::MonthRow{.text = rowTexts.last(), .phoneid = p.phoneid};
+        rows << monthly::MonthRow{
+            .text = rowTexts.last(), .phoneid = p.phoneid, .peak = {}, .offpeak = {}, .m2m = {}, .cost = {}, .kept = {}};
     }
     // The user cannot scroll the rows sideways: the column takes the width its rows need, up to
     // half the screen so that the entry panel stays in view.

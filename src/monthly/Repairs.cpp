@@ -7,7 +7,6 @@
 #include "monthly/problem_records.h"
 #include "monthly/problem_report_records.h"
 #include "store/costs.h"
-#include "ui_common/busy_cursor.h"
 #include "ui_common/dialogs.h"
 #include "ui_common/failure.h"
 #include "ui_common/period_lists.h"
@@ -15,6 +14,7 @@
 #include "ui_common/timers.h"
 #include "ui_common/typed_combo.h"
 #include "ui_common/window_registry.h"
+#include "ui_common/window_wait.h"
 
 #include <QListWidget>
 
@@ -27,7 +27,6 @@ const int OtherIssue = 6; // "Other...", the seventh common issue
 
 const char *const PhoneGoneText = "This User Has Been Removed...";
 const char *const IssueGoneText = "This Issue Has Been Removed...";
-const char *const DatabaseFailedText = "The Working Database Could Not Be Used...";
 
 // The position of the selected line, or -1 when no line is selected (a current line that was
 // never selected does not count).
@@ -53,7 +52,7 @@ QString reportFailureText(const monthly::ReportResult &r)
         return data::dealerFailureText(r.dealer, QStringLiteral("Problem Not Reported"),
                                        QStringLiteral("The Report"));
     case ReportOutcome::LocalUnreadable:
-        return QStringLiteral("Problem Not Reported, The Working Database Could Not Be Used...");
+        return ui::workingDatabaseFailedText(QStringLiteral("Problem Not Reported"));
     case ReportOutcome::DealerRowMissing:
         return QStringLiteral("Problem Not Reported, The Dealer Record Is Missing...");
     case ReportOutcome::PhoneRowMissing:
@@ -147,7 +146,7 @@ void Repairs::Timer1_Timer()
             }
         }
     } catch (const data::Error &e) {
-        ui::ShowFailure(e, QString::fromLatin1(DatabaseFailedText));
+        ui::ShowFailure(e, ui::workingDatabaseFailedText());
     }
     ui->Combo1->setCurrentIndex(0);
     Combo1_Click(0);
@@ -172,7 +171,7 @@ bool Repairs::storeAndReload(const std::function<monthly::StoreOutcome()> &store
             return false;
         }
     } catch (const data::Error &e) {
-        ui::ShowFailure(e, QString::fromLatin1(DatabaseFailedText));
+        ui::ShowFailure(e, ui::workingDatabaseFailedText());
         return false;
     }
     reload();
@@ -201,7 +200,7 @@ void Repairs::showDetails(const QListWidget *lines, const QList<store::problems:
             past ? RepairDetailsText(*row, DetailsEnding::Fixed, store::costs::amountOf(c, row->costid))
                  : RepairDetailsText(*row, DetailsEnding::Current));
     } catch (const data::Error &e) {
-        ui::ShowFailure(e, QString::fromLatin1(DatabaseFailedText));
+        ui::ShowFailure(e, ui::workingDatabaseFailedText());
     }
 }
 
@@ -296,7 +295,7 @@ void Repairs::Command6_Click()
                                                 .accountId = m_context.AccID,
                                                 .alias = m_context.Alias,
                                                 .companyId = live ? live->CoID : m_context.CoID};
-    const monthly::ReportResult r = ui::whileBusy([&] { return monthly::SendProblemReport(request); });
+    const monthly::ReportResult r = ui::whileWindowWaits(this, [&] { return monthly::SendProblemReport(request); });
     ui::ShowMessage(r.outcome == monthly::ReportOutcome::Reported ? QStringLiteral("Problem Reported!")
                                                                  : reportFailureText(r));
 }

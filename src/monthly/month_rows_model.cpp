@@ -53,7 +53,7 @@ void MonthRowsModel::clearEntries()
 {
     if (m_rows.isEmpty()) return;
     for (MonthRow &r : m_rows)
-        r = MonthRow{.text = r.text, .phoneid = r.phoneid};
+        r = MonthRow{.text = r.text, .phoneid = r.phoneid, .peak = {}, .offpeak = {}, .m2m = {}, .cost = {}, .kept = {}};
     emit dataChanged(index(0, Peak), index(int(m_rows.size()) - 1, UsageId));
 }
 

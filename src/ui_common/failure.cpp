@@ -10,4 +10,14 @@ void ShowFailure(const data::Error &e, const QString &sentence, const QString &t
     ShowMessage(sentence, title);
 }
 
+QString workingDatabaseFailedText()
+{
+    return QStringLiteral("The Working Database Could Not Be Used...");
+}
+
+QString workingDatabaseFailedText(const QString &notDone)
+{
+    return notDone + QLatin1String(", ") + workingDatabaseFailedText();
+}
+
 } // namespace ui

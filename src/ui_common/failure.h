@@ -10,4 +10,9 @@ namespace ui {
 // one sentence instead.
 void ShowFailure(const data::Error &e, const QString &sentence, const QString &title = QString());
 
+// What a window says when the working database could not be used: alone, or ending the sentence
+// of what was therefore not done ("Message Not Sent").
+QString workingDatabaseFailedText();
+QString workingDatabaseFailedText(const QString &notDone);
+
 } // namespace ui

@@ -22,7 +22,6 @@ namespace summary = usage_reports::summary;
 
 namespace {
 
-const char *const DatabaseFailedText = "The Working Database Could Not Be Used...";
 const char *const FeaturesNotSavedText = "The Features Could Not Be Saved...";
 const char *const PlanNotSavedText = "The Plan Could Not Be Saved...";
 
@@ -177,7 +176,7 @@ void IndvSummary::Timer1_Timer()
         }
         showSummary(*s);
     } catch (const data::Error &e) {
-        ui::ShowFailure(e, QString::fromLatin1(DatabaseFailedText));
+        ui::ShowFailure(e, ui::workingDatabaseFailedText());
     }
 }
 
@@ -261,7 +260,7 @@ void IndvSummary::Command3_Click()
         const std::optional<QString> text = summary::problemDetails(c, m_problemKeys.at(row));
         ui::ShowMessage(text ? *text : QStringLiteral("This Issue Has Been Removed..."));
     } catch (const data::Error &e) {
-        ui::ShowFailure(e, QString::fromLatin1(DatabaseFailedText));
+        ui::ShowFailure(e, ui::workingDatabaseFailedText());
     }
 }
 

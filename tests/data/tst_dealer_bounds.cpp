@@ -6,6 +6,9 @@
 #include <QElapsedTimer>
 #include <QtTest>
 
+#include <atomic>
+#include <thread>
+
 using testsupport::Fixture;
 using testsupport::StallingProxy;
 using testsupport::TdsPeer;
@@ -23,6 +26,8 @@ private slots:
     void statementGivesUpOnAStallingServer_data();
     void statementGivesUpOnAStallingServer();
     void answeringServerIsNotCutShort();
+    void boundLeavesAnotherThreadsConnectionStanding_data();
+    void boundLeavesAnotherThreadsConnectionStanding();
     void realBoundOfTheOpenTakes15Seconds();
     void realBoundOfAStatementTakes30Seconds();
 };
@@ -126,6 +131,43 @@ void tst_dealer_bounds::answeringServerIsNotCutShort()
 }
 
 // Real bound: takes about 15 s.
+void tst_dealer_bounds::boundLeavesAnotherThreadsConnectionStanding_data()
+{
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("open given up") << false;
+    QTest::newRow("statement given up") << true;
+}
+
+void tst_dealer_bounds::boundLeavesAnotherThreadsConnectionStanding()
+{
+    QFETCH(bool, opened);
+    SKIP_UNLESS_AVAILABLE(Fixture::Backend::Postgres);
+    useBackend(Fixture::Backend::Postgres); // the working database on a server, over TCP
+    QString why;
+    if (!fx->useDealerServer(&why)) QSKIP(qPrintable(why));
+    StallingProxy proxy(quint16(data::settings::dealerPort().toUInt()));
+    data::settings::setValue("Dealer/Port", QString::number(proxy.port()));
+    fx->shortenTimeBounds();
+    proxy.stall(); // the dealer's open waits from its first word
+    std::atomic<qint64> ms{-1};
+    std::thread dealer([&] {
+        ms = failingAfter([] {
+            data::Connection c = data::Connection::dealer();
+            insertOne(c);
+        });
+    });
+    // Opened on this thread while the dealer's open is under way.
+    QTest::qWait(300);
+    data::Connection local = data::Connection::local();
+    if (opened) {
+        proxy.release();
+        proxy.stallAfter("D-7"); // then the insert goes unanswered
+    }
+    dealer.join();
+    QVERIFY2(ms >= 1500 && ms < 5000, qPrintable(QString::number(ms)));
+    QCOMPARE(local.scalar("SELECT COUNT(*) FROM Company"), QString("0"));
+}
+
 void tst_dealer_bounds::realBoundOfTheOpenTakes15Seconds()
 {
     TdsPeer silent(TdsPeer::Mode::Silent);

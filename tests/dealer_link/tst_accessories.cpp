@@ -6,6 +6,7 @@
 #include "support/dealer_peers.h"
 #include "support/fixture_test.h"
 #include "support/gui.h"
+#include "support/wait_watch.h"
 
 #include <QGuiApplication>
 #include <QSqlRecord>
@@ -28,6 +29,8 @@ private slots:
     void placeOrderChargesEachLineAndSendsOneRow();
     void placeOrderRefusals();
     void orderFailuresKeepTheCart();
+    void orderWaitsForASilentDealerAndWillNotClose();
+    void orderPlacedWhileTheMainWindowClosesIsStoredAndTold();
 
 private:
     void prepare() override;
@@ -411,6 +414,72 @@ void tst_accessories::orderFailuresKeepTheCart()
     QCOMPARE(column("List1"), QStringList{"Ann"});
     proxy.release();
     QTRY_COMPARE(fx->dealerRows("SELECT Type FROM DLRMessage"), (QList<QStringList>{{"A"}}));
+}
+
+void tst_accessories::orderWaitsForASilentDealerAndWillNotClose()
+{
+    fx->addDealer("D-7", "First");
+    TdsPeer peer(TdsPeer::Mode::Silent);
+    fx->useStandInDealer(peer.port());
+    fx->shortenTimeBounds();
+    openMain();
+    openCart();
+    add("2", 1, 1);
+    bool closed = true;
+    // A second press would ask the question again, a box no answer waits for.
+    const WaitWatch watch(cart, [&] { return peer.connections() > 0; }, [&] {
+        QTest::mouseClick(control<QAbstractButton>(cart, "Command4"), Qt::LeftButton);
+        closed = cart->close();
+    });
+    fx->dialogs.answerYes();
+    click(cart, "Command4");
+    QString why;
+    QVERIFY2(watch.keptServing(&why), qPrintable(why));
+    QVERIFY(!closed);
+    QCOMPARE(fx->dialogs.takeTexts(),
+             (QStringList{"WARNING: To continue you must be connected to the internet, Continue?",
+                          "Please Wait Until The Dealer Has Answered...",
+                          "The Order Could Not Be Placed, The Dealer Cannot Be Reached..."}));
+    QVERIFY(cart->isVisible());
+    QCOMPARE(column("List1"), QStringList{"Ann"});
+    QCOMPARE(fx->count("Cost"), 0);
+    QVERIFY(peer.logins().isEmpty());
+    // Once the dealer has answered, the cart closes as ever.
+    QVERIFY(cart->close());
+    cart = nullptr;
+}
+
+void tst_accessories::orderPlacedWhileTheMainWindowClosesIsStoredAndTold()
+{
+    QString why;
+    if (!fx->useDealerServer(&why)) QSKIP(qPrintable(why));
+    fx->addDealer("D-7", "First");
+    StallingProxy proxy(quint16(data::settings::dealerPort().toUInt()));
+    data::settings::setValue("Dealer/Port", QString::number(proxy.port()));
+    proxy.stall(); // the dealer is waited for from its first word
+    openMain();
+    openCart();
+    add("2", 1, 1);
+    QPointer<FrmAccessories> open = cart;
+    QPointer<frmMain> mainOpen = main;
+    bool closedWhileWaiting = false;
+    const WaitWatch watch(cart, [&] { return QGuiApplication::overrideCursor() != nullptr; }, [&] {
+        closedWhileWaiting = main->close();
+        proxy.release();
+    });
+    fx->dialogs.answerYes();
+    click(cart, "Command4");
+    QVERIFY(closedWhileWaiting);
+    QTRY_VERIFY(mainOpen.isNull());
+    main = nullptr;
+    QCOMPARE(fx->dialogs.takeTexts(),
+             (QStringList{"WARNING: To continue you must be connected to the internet, Continue?",
+                          "Order Has Been Placed, Thank You..."}));
+    QTRY_VERIFY(open.isNull());
+    cart = nullptr;
+    QCOMPARE(fx->rows("SELECT phoneid, companyid, accountid, amount, type FROM Cost"),
+             (QList<QStringList>{{ann, co, acc, "13.98", "Accessory"}}));
+    QCOMPARE(fx->dealerRows("SELECT CompanyID, Type FROM DLRMessage"), (QList<QStringList>{{co, "A"}}));
 }
 
 QTEST_MAIN(tst_accessories)

@@ -5,8 +5,10 @@
 #include "support/dealer_peers.h"
 #include "support/fixture_test.h"
 #include "support/gui.h"
+#include "support/wait_watch.h"
 
 #include <QGuiApplication>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QSqlRecord>
@@ -38,6 +40,9 @@ private slots:
     void dealerFailuresAreToldApart_data();
     void dealerFailuresAreToldApart();
     void busyCursorWhileTheDealerIsWaitedOn();
+    void waitsForASilentDealerWithTheWindowsPainting_data();
+    void waitsForASilentDealerWithTheWindowsPainting();
+    void retrieveStalledInItsDeletesKeepsPainting();
 
 private:
     void prepare() override;
@@ -50,6 +55,8 @@ private:
     void openCentre();
     void addMessage(const QStringList &values);
     QStringList lines() { return items(control<QListWidget>(centre, "List1")); }
+    // The user's click on the menu bar's "Retrieve Messages".
+    void clickRetrieve();
 
     QString co, beta;
     frmMain *main = nullptr;
@@ -475,6 +482,94 @@ void tst_messages::busyCursorWhileTheDealerIsWaitedOn()
     QCOMPARE(fx->dialogs.takeTexts(), QStringList{"Message Not Sent, The Dealer Cannot Be Reached..."});
     QCOMPARE(seen.load(), int(Qt::WaitCursor));
     QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+void tst_messages::clickRetrieve()
+{
+    auto *bar = centre->findChild<QMenuBar *>();
+    QVERIFY(bar);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(control<QAction>(centre, "Retrieve")).center());
+}
+
+void tst_messages::waitsForASilentDealerWithTheWindowsPainting_data()
+{
+    QTest::addColumn<bool>("retrieve");
+    QTest::addColumn<int>("barWhileWaiting"); // the send's bar stands at 50 once the dealer id is read
+    QTest::addColumn<QString>("said");
+    QTest::newRow("send") << false << 50 << "Message Not Sent, The Dealer Cannot Be Reached...";
+    QTest::newRow("retrieve") << true << 0 << "No Messages Were Retrieved, The Dealer Cannot Be Reached...";
+}
+
+void tst_messages::waitsForASilentDealerWithTheWindowsPainting()
+{
+    QFETCH(bool, retrieve);
+    QFETCH(int, barWhileWaiting);
+    QFETCH(QString, said);
+    fx->addDealer("D-7", "First");
+    addMessage({"Kept", "k", "d0", "NA", "NA"});
+    TdsPeer peer(TdsPeer::Mode::Silent);
+    fx->useStandInDealer(peer.port());
+    fx->shortenTimeBounds();
+    openMain();
+    openCentre();
+    type(centre, "Text2", "Subject");
+    auto *bar = control<QProgressBar>(centre, "ProgressBar1");
+    int barShown = -1;
+    // A second click would start a second call, with a sentence of its own.
+    const auto waiting = [&] {
+        const bool waited = peer.connections() > 0;
+        if (waited && bar->isVisible()) barShown = bar->value();
+        return waited;
+    };
+    const WaitWatch watch(centre, waiting, [&] {
+        if (retrieve)
+            clickRetrieve();
+        else
+            QTest::mouseClick(control<QAbstractButton>(centre, "Command1"), Qt::LeftButton);
+    });
+    if (retrieve)
+        clickRetrieve();
+    else
+        click(centre, "Command1");
+    QString why;
+    QVERIFY2(watch.keptServing(&why), qPrintable(why));
+    QCOMPARE(barShown, barWhileWaiting);
+    QCOMPARE(fx->dialogs.takeTexts(), QStringList{said});
+    QVERIFY(!bar->isVisible());
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QCOMPARE(control<QLineEdit>(centre, "Text2")->text(), QString("Subject"));
+    QCOMPARE(lines(), QStringList{"d0   Kept"});
+    QCOMPARE(fx->count("Message"), 1);
+    QVERIFY(peer.logins().isEmpty());
+}
+
+void tst_messages::retrieveStalledInItsDeletesKeepsPainting()
+{
+    QString why;
+    if (!fx->useDealerServer(&why)) QSKIP(qPrintable(why));
+    for (const char *header : {"One", "Two", "Three"})
+        fx->addUserMessage({co, header, "t", "6/1/26", "NA", "NA"});
+    StallingProxy proxy(quint16(data::settings::dealerPort().toUInt()));
+    const QString serverPort = data::settings::dealerPort();
+    data::settings::setValue("Dealer/Port", QString::number(proxy.port()));
+    fx->shortenTimeBounds();
+    proxy.stallAfter("DELETE FROM USRMessage"); // the delete has gone out; the dealer says nothing
+    openMain();
+    openCentre();
+    auto *bar = control<QProgressBar>(centre, "ProgressBar1");
+    // The count and the bar have reached the window while the dealer is still waited for.
+    const WaitWatch watch(centre, [&] { return labelText(centre, "Label4") == "3" && bar->value() >= 99; },
+                          [&] { clickRetrieve(); });
+    clickRetrieve();
+    QVERIFY2(watch.keptServing(&why), qPrintable(why));
+    // The dealer's transaction never committed: every message stays there, and no copy is kept.
+    QCOMPARE(fx->dialogs.takeTexts(), QStringList{"No Messages Were Retrieved, The Dealer Stopped Answering..."});
+    QCOMPARE(lines(), QStringList{});
+    QCOMPARE(fx->count("Message"), 0);
+    QVERIFY(!bar->isVisible());
+    proxy.release();
+    data::settings::setValue("Dealer/Port", serverPort);
+    QTRY_COMPARE(fx->dealerRows("SELECT header FROM USRMessage ORDER BY header").size(), 3);
 }
 
 QTEST_MAIN(tst_messages)

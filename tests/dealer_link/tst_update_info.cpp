@@ -4,8 +4,10 @@
 #include "data/settings.h"
 #include "dealer_link/UpdateInfo.h"
 #include "store/accessories.h"
+#include "support/dealer_peers.h"
 #include "support/fixture_test.h"
 #include "support/gui.h"
+#include "support/wait_watch.h"
 
 #include <QGroupBox>
 #include <QPushButton>
@@ -32,6 +34,8 @@ private slots:
     void catalogueRefreshedThenReadByTheCart();
     void catalogueRefreshThatFailsKeepsTheOldList_data();
     void catalogueRefreshThatFailsKeepsTheOldList();
+    void saveAndRefreshWaitForASilentDealer_data();
+    void saveAndRefreshWaitForASilentDealer();
     void openedAgainForAnotherCompany();
     void savesBeforeTheReloadStoreUnderTheShownRows();
     void goneRowLeavesNothingToSave_data();
@@ -491,6 +495,48 @@ void tst_update_info::catalogueRefreshThatFailsKeepsTheOldList()
     click(w, "Command3");
     QCOMPARE(fx->dialogs.takeTexts(), QStringList{sentence});
     QCOMPARE(fx->rows("SELECT accessoryid, name, description, price, type FROM Accessory"), before);
+}
+
+void tst_update_info::saveAndRefreshWaitForASilentDealer_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("sentence");
+    QTest::newRow("company save") << "Command2" << "Nothing Was Saved, The Dealer Cannot Be Reached...";
+    QTest::newRow("catalogue refresh") << "Command3"
+                                       << "The Accessory List Was Not Changed, The Dealer Cannot Be Reached...";
+}
+
+void tst_update_info::saveAndRefreshWaitForASilentDealer()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, sentence);
+    {
+        data::Connection c = data::Connection::local();
+        store::accessories::addStarterRows(c);
+    }
+    const QList<QStringList> before = fx->rows("SELECT * FROM Company ORDER BY companyid") +
+                                      fx->rows("SELECT * FROM Accessory ORDER BY accessoryid");
+    testsupport::TdsPeer peer(testsupport::TdsPeer::Mode::Silent);
+    fx->useStandInDealer(peer.port());
+    fx->shortenTimeBounds();
+    openFromMain();
+    click(w, "Command4");
+    type(w, "Company", "Renamed");
+    auto *pressed = control<QAbstractButton>(w, qPrintable(button));
+    // A second press would start a second call, with a sentence of its own.
+    const WaitWatch watch(w, [&] { return peer.connections() > 0; },
+                          [&] { QTest::mouseClick(pressed, Qt::LeftButton); });
+    click(w, qPrintable(button));
+    QString why;
+    QVERIFY2(watch.keptServing(&why), qPrintable(why));
+    QCOMPARE(fx->dialogs.takeTexts(), QStringList{sentence});
+    QCOMPARE(text("Company"), QString("Renamed"));
+    QVERIFY(!readOnly("Company"));
+    QCOMPARE(fx->rows("SELECT * FROM Company ORDER BY companyid") +
+                 fx->rows("SELECT * FROM Accessory ORDER BY accessoryid"),
+             before);
+    QCOMPARE(refreshes(), 0);
+    QVERIFY(peer.logins().isEmpty());
 }
 
 void tst_update_info::openedAgainForAnotherCompany()

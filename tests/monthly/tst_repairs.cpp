@@ -8,6 +8,7 @@
 #include "support/fixture_test.h"
 #include "support/gui.h"
 #include "support/regional_amounts.h"
+#include "support/wait_watch.h"
 
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -48,6 +49,7 @@ private slots:
     void openedFromTheMainWindowAndReportingItsCompany();
     void reportThatCannotBeSentSaysWhy_data();
     void reportThatCannotBeSentSaysWhy();
+    void reportWaitsForASilentDealerWithTheWindowsPainting();
     void otherBoxTakesAnyPaste();
     void reportHoldingANulIsRefusedAndStoredWhole();
     void commonIssuesShowWholeInBothLists();
@@ -671,6 +673,30 @@ void tst_repairs::reportThatCannotBeSentSaysWhy()
         QCOMPARE(fx->dealerDirect().scalar("SELECT COUNT(*) FROM DLRMessage"), QString("0"));
     if (dealer == "refused") QCOMPARE(peer->connections(), 0);
     QCOMPARE(fx->rows("SELECT solved FROM Problem"), (QList<QStringList>{{"No"}}));
+}
+
+void tst_repairs::reportWaitsForASilentDealerWithTheWindowsPainting()
+{
+    TdsPeer peer(TdsPeer::Mode::Silent);
+    fx->useStandInDealer(peer.port());
+    fx->shortenTimeBounds();
+    const User u = addUser("Dave");
+    fx->addDealer("D-7", "First");
+    fx->addProblem(u.phone, u.co, "9", "2006", "Won't charge");
+    open(u);
+    pick("List2", 0);
+    auto *report = control<QAbstractButton>(log, "Command6");
+    // A second press while the dealer is waited for would send a second report, with a sentence of
+    // its own.
+    const WaitWatch watch(log, [&] { return peer.connections() > 0; },
+                          [&] { QTest::mouseClick(report, Qt::LeftButton); });
+    click(log, "Command6");
+    QString why;
+    QVERIFY2(watch.keptServing(&why), qPrintable(why));
+    QCOMPARE(fx->dialogs.takeTexts(), QStringList{"Problem Not Reported, The Dealer Cannot Be Reached..."});
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QVERIFY(peer.logins().isEmpty());
+    QCOMPARE(fx->rows("SELECT solved, fix FROM Problem"), (QList<QStringList>{{"No", "NA"}}));
 }
 
 void tst_repairs::otherBoxTakesAnyPaste()
