@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QFontMetricsF>
 #include <QGraphicsLayout>
+#include <QGraphicsTextItem>
 #include <QTextDocument>
 #include <QGuiApplication>
 #include <QPainter>
@@ -21,6 +22,7 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <optional>
 
@@ -225,6 +227,47 @@ LabelPlan planLabels(const QStringList &labels, const QFont &font, qreal along, 
     return {};
 }
 
+// Some of the labels where not every one fits its own category: every `step`-th, each whole in the
+// room of the `step` categories centred on its own and within the plot, in the fewest steps that
+// fit, in the font given or one up to two points smaller. Only the labels of a step tried are
+// measured, so thousands of categories cost a few dozen labels. `along` is a category's share of
+// the plot, `below` the height the labels may take.
+struct SparsePlan
+{
+    QList<qsizetype> at; // the categories whose labels are drawn; none where not one fits
+    LabelPlan plan;      // their texts
+    QFont font;
+};
+
+SparsePlan planSparseLabels(const QStringList &labels, const QFont &base, qreal along, qreal below)
+{
+    SparsePlan out;
+    const qsizetype count = labels.size();
+    if (count == 0 || along <= 0) return out;
+    // A label needs a line across at least, in the smallest font tried.
+    QFont smallest = base;
+    smallest.setPointSizeF(base.pointSizeF() - 2);
+    const qreal least = QFontMetricsF(smallest).height() + kLabelMargin + kLabelGap;
+    for (qsizetype step = std::max<qsizetype>(2, qsizetype(std::ceil(least / along))); step <= count;
+         step += std::max<qsizetype>(1, step / 8)) {
+        QList<qsizetype> at;
+        QStringList chosen;
+        // The room of category i spans i + 0.5 - step / 2 to i + 0.5 + step / 2, inside 0 to count.
+        for (qsizetype i = step / 2; i + 0.5 + step / 2.0 <= count; i += step) {
+            at << i;
+            chosen << labels[i];
+        }
+        if (at.isEmpty()) break;
+        QFont font = base;
+        for (qreal smaller = 0; smaller <= 2; smaller += 0.5) {
+            font.setPointSizeF(base.pointSizeF() - smaller);
+            LabelPlan plan = planLabels(chosen, font, step * along, step * along, below);
+            if (!plan.texts.isEmpty()) return {at, plan, font};
+        }
+    }
+    return out;
+}
+
 // The categories of the widest labels (those within half a pixel of the widest, at most a few): the
 // room a category axis keeps below the plot is its widest label's. The labels are measured by their
 // characters' advances and only the widest few are shaped: kerning and ligatures only draw a text
@@ -275,6 +318,7 @@ ChartGrid::ChartGrid(QWidget *parent) : QWidget(parent), m_chart(new QChart)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
+    connect(m_chart, &QChart::plotAreaChanged, this, &ChartGrid::placeNames);
     changed();
 }
 
@@ -490,6 +534,7 @@ void ChartGrid::addCategoryAxis(QAbstractBarSeries *series)
     m_categoryAxis->append(distinctCategories(m_axisLabels));
     m_chart->addAxis(m_categoryAxis, Qt::AlignBottom);
     m_labelsFont = m_categoryAxis->labelsFont(); // as the chart's theme dressed it
+    m_labelsBrush = m_categoryAxis->labelsBrush();
     series->attachAxis(m_categoryAxis);
 }
 
@@ -513,6 +558,7 @@ void ChartGrid::addPlacesAndLabelRoom(QAbstractBarSeries *series)
         widestCategories(distinctCategories(m_axisLabels), m_axisLabels, m_labelRoom->labelsFont()));
     m_chart->addAxis(m_labelRoom, Qt::AlignBottom);
     // After the chart's theme has dressed it.
+    m_labelsBrush = m_labelRoom->labelsBrush();
     m_labelRoom->setLabelsBrush(Qt::transparent);
     m_labelRoom->setLineVisible(false);
     m_labelRoom->setGridLineVisible(false);
@@ -631,39 +677,98 @@ ChartGrid::AxisRoom ChartGrid::axisRoom() const
 
 void ChartGrid::fitAxisLabels()
 {
-    if (m_axisLabels.isEmpty()) return;
+    if (m_axisLabels.isEmpty()) {
+        showNames({}, {}, {}, 0);
+        return;
+    }
+    const AxisRoom room = axisRoom();
     if (m_categoryAxis) {
-        const AxisRoom room = axisRoom();
         // Every label whole in the axis' font, else in a font up to two points smaller; where
-        // the labels are too many for even that, none is drawn rather than each cut short (Qt
-        // Charts allows each label the width of its category alone).
+        // the labels are too many for even that (Qt Charts allows each label the width of its
+        // category alone), every k-th whole over the room of k categories, drawn by items of
+        // their own, rather than each cut short.
         QFont font = m_labelsFont;
         LabelPlan plan;
         for (qreal smaller = 0; smaller <= 2 && plan.texts.isEmpty(); smaller += 0.5) {
             font.setPointSizeF(m_labelsFont.pointSizeF() - smaller);
             plan = planLabels(m_axisLabels, font, room.along, room.boxWidth, room.below);
         }
+        SparsePlan sparse;
         if (plan.texts.isEmpty()) {
-            font = m_labelsFont;
-            plan.angle = -90;
-            // Each stays a category of its own, drawn as nothing.
+            sparse = planSparseLabels(m_axisLabels, m_labelsFont, room.along, room.below);
+            font = sparse.at.isEmpty() ? m_labelsFont : sparse.font;
+            plan.angle = sparse.at.isEmpty() ? -90 : sparse.plan.angle;
+            // Each stays a category of its own, drawn as nothing; the names drawn keep their room
+            // below the plot, their texts drawn in no colour.
             for (qsizetype i = 0; i < m_axisLabels.size(); ++i)
                 plan.texts << QStringLiteral("<span style=\"font-size:1px\">&#8203;</span><a name=\"%1\"></a>").arg(i);
+            for (qsizetype j = 0; j < sparse.at.size(); ++j)
+                plan.texts[sparse.at[j]] = sparse.plan.texts[j];
         }
+        const QBrush brush = sparse.at.isEmpty() ? m_labelsBrush : QBrush(Qt::transparent);
+        if (m_categoryAxis->labelsBrush() != brush) m_categoryAxis->setLabelsBrush(brush);
         m_categoryAxis->setLabelsFont(font);
         const QStringList categories = distinctCategories(plan.texts, /*escaped=*/true);
         if (m_categoryAxis->categories() != categories) m_categoryAxis->setCategories(categories);
         m_categoryAxis->setLabelsAngle(plan.angle);
+        showNames(sparse.at, sparse.plan.texts, font, plan.angle);
         return;
     }
     if (!m_labelRoom) return;
     // The labels too many to draw keep the room they would take upright.
-    const QFontMetricsF metrics(m_labelRoom->labelsFont());
+    const QFont font = m_labelRoom->labelsFont();
+    const QFontMetricsF metrics(font);
     const qreal share = std::max<qreal>(width() - 100, 50) / m_axisLabels.size() - 10;
     const bool tooWide = std::any_of(m_axisLabels.cbegin(), m_axisLabels.cend(), [&](const QString &label) {
         return metrics.horizontalAdvance(label) > share;
     });
-    m_labelRoom->setLabelsAngle(tooWide ? -90 : 0);
+    const int angle = tooWide ? -90 : 0;
+    m_labelRoom->setLabelsAngle(angle);
+    // Within that room, every k-th name.
+    qreal kept = 0;
+    for (const QString &category : m_labelRoom->categories()) {
+        const QSizeF box = textBox(category, font);
+        kept = std::max(kept, angle ? box.width() : box.height());
+    }
+    const SparsePlan sparse = planSparseLabels(m_axisLabels, font, room.along, std::min(kept, room.below));
+    showNames(sparse.at, sparse.plan.texts, sparse.font, sparse.plan.angle);
+}
+
+void ChartGrid::showNames(const QList<qsizetype> &at, const QStringList &texts, const QFont &font, int angle)
+{
+    while (m_names.size() > at.size())
+        delete m_names.takeLast();
+    while (m_names.size() < at.size()) {
+        auto *name = new QGraphicsTextItem(m_chart);
+        name->document()->setDocumentMargin(kTextMargin);
+        name->setAcceptedMouseButtons(Qt::NoButton);
+        m_names << name;
+    }
+    for (qsizetype j = 0; j < at.size(); ++j) {
+        m_names[j]->setFont(font);
+        m_names[j]->setDefaultTextColor(m_labelsBrush.color());
+        m_names[j]->setHtml(texts[j]);
+    }
+    m_namesAt = at;
+    m_namesAngle = angle;
+    placeNames();
+}
+
+void ChartGrid::placeNames()
+{
+    if (m_names.isEmpty() || m_axisLabels.isEmpty()) return;
+    const QRectF plot = m_chart->plotArea();
+    const qreal share = plot.width() / m_axisLabels.size();
+    for (qsizetype j = 0; j < m_names.size(); ++j) {
+        QGraphicsTextItem *name = m_names[j];
+        const QRectF box = name->boundingRect();
+        name->setTransformOriginPoint(box.center());
+        name->setRotation(m_namesAngle);
+        const qreal height = m_namesAngle ? box.width() : box.height();
+        // Centred under its category's bar, its top where Qt Charts puts an axis label's.
+        const QPointF centre(plot.left() + (m_namesAt[j] + 0.5) * share, plot.bottom() + kLabelPadding + height / 2);
+        name->setPos(centre - box.center());
+    }
 }
 
 QImage ChartGrid::picture()

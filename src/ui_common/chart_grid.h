@@ -10,6 +10,7 @@ class QAbstractBarSeries;
 class QBarCategoryAxis;
 class QChart;
 class QChartView;
+class QGraphicsTextItem;
 class QValueAxis;
 
 // The chart control of the report windows (`MSChart1`): a grid of rows by columns whose cells are
@@ -27,8 +28,9 @@ class QValueAxis;
 //
 // The labels along the axis are shown whole: on one line where their share of the plot has room,
 // else broken into lines at their blanks, upright where they are too long to lie flat, in a
-// smaller font where they need it. Where they are too many for even that, none is drawn rather
-// than each cut short. A title too long for the control is cut to what one line of it shows
+// smaller font where they need it. Where they are too many for even that, every k-th is drawn
+// whole in the room of the k categories around its own, in the fewest k that fit, rather than
+// each cut short. A title too long for the control is cut to what one line of it shows
 // before it reaches the chart.
 //
 // Use it in a .ui as a custom widget (class ChartGrid, extends QWidget, header
@@ -119,6 +121,11 @@ private:
     };
     AxisRoom axisRoom() const;
     void fitAxisLabels();
+    // Draws `texts` (the chart's text) under categories `at` at `angle` in `font`, in the place of
+    // any drawn before; none where `at` is empty.
+    void showNames(const QList<qsizetype> &at, const QStringList &texts, const QFont &font, int angle);
+    // Puts each name under its category's bar, below the plot.
+    void placeNames();
     bool labelsCanBeDrawn() const;
     bool hasRow(int row, const char *what) const;
     bool hasColumn(int column, const char *what) const;
@@ -129,6 +136,7 @@ private:
     QBarCategoryAxis *m_categoryAxis = nullptr; // owned by the chart; while the labels can be drawn
     QStringList m_axisLabels;                   // what it shows: the row or the column labels
     QFont m_labelsFont;                         // its labels' font as the theme gives it
+    QBrush m_labelsBrush;                       // and their colour
     // Qt Charts draws no category label where a category has under two pixels, yet measures every
     // label for the room below the plot, which costs more than the rest of the chart at thousands
     // of rows. There the bars stand on a hidden axis of their places, and this axis of the few
@@ -138,6 +146,12 @@ private:
     // Where bars are narrower than a pixel (the labels too many to draw), one item paints them all
     // in the place of Qt Charts' item per bar. Owned by the chart's scene.
     class ChartBarsItem *m_barsPicture = nullptr;
+    // Where not every label fits its own category, some are drawn whole by items of their own over
+    // the room of several categories (Qt Charts would cut each to its category's width), and the
+    // axis keeps the room below the plot that they take, drawn in no colour. Owned by the chart.
+    QList<QGraphicsTextItem *> m_names;
+    QList<qsizetype> m_namesAt; // each name's category
+    int m_namesAngle = 0;
     QList<QStringList> m_cells;            // [row][column], both from 0
     QStringList m_rowLabels;
     QStringList m_columnLabels;

@@ -6,6 +6,7 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QChartView>
 #include <QClipboard>
 #include <QGraphicsScene>
 #include <QLegend>
@@ -361,7 +362,12 @@ const QStringList kNames = {"Dana Whitfield",     "Priya Raghunathan",  "Warehou
                             "Owen Fitzgerald",    "Marcus Delacroix",   "Sales Van North",   "Front Desk Lobby",
                             "Eleanor Vasquez",    "Tobias Lindqvist",   "Service Truck 12",  "Harriet Okonkwo",
                             "Conference Room B",  "Receiving Dock East", "Genevieve Marchetti", "Maintenance Shop 3",
-                            "Bartholomew Finch",  "Night Security Desk", "Loading Bay Forklift", "Cassandra Whitmore"};
+                            "Bartholomew Finch",  "Night Security Desk", "Loading Bay Forklift", "Cassandra Whitmore",
+                            "Ingrid Halvorsen",   "Parts Counter West", "Yusuf Adeyemi",     "Delivery Van 7",
+                            "Rosalind Ferreira",  "Quality Lab Bench",  "Mateo Castellanos", "Shipping Office 2",
+                            "Beatrice Nakamura",  "Cold Storage Annex", "Fletcher Brannigan", "Training Room C",
+                            "Oksana Petrenko",    "Dispatch Desk North", "Leopold Ashworth", "Paint Booth Line 4",
+                            "Winifred Castle",    "Security Gate South", "Anselm Kowalczyk", "Tool Crib Counter"};
 
 // The chart of the group usage analysis (stacked, one row a phone) or of the expense shares (one
 // row, a column a phone labelled with its share), at the size its window gives it.
@@ -405,11 +411,13 @@ void tst_chart_grid::labelsAreDrawnWholeInTheirRoom()
         bool shares;
         int phones;
         QSize size;
-        bool all; // every label drawn (else only none cut short)
+        int least; // the fewest labels drawn; all of them where it is the number of phones
     } cases[] = {
-        {false, 13, {553, 403}, true}, {false, 20, {553, 403}, true}, {true, 13, {702, 423}, true},
-        {true, 20, {702, 423}, true},  {false, 3, {553, 403}, true},  {false, 30, {553, 403}, false},
-        {true, 30, {702, 423}, false},
+        {false, 13, {553, 403}, 13}, {false, 20, {553, 403}, 20}, {true, 13, {702, 423}, 13},
+        {true, 20, {702, 423}, 20},  {false, 3, {553, 403}, 3},   {false, 30, {553, 403}, 10},
+        {true, 30, {702, 423}, 10},
+        // Too many for each to have its own category: every few, each under its own bar.
+        {false, 40, {553, 403}, 12}, {true, 40, {702, 423}, 12},
     };
     for (const auto &c : cases) {
         const QString what = QString("%1 %2 at %3x%4")
@@ -427,16 +435,25 @@ void tst_chart_grid::labelsAreDrawnWholeInTheirRoom()
             labels << (c.shares ? g.columnLabel(i) : g.rowLabel(i));
 
         const QList<testsupport::DrawnLabel> drawn = drawnLabels(&g);
+        // Each category's place along the plot, in the control's pixels.
+        const QRectF plot = g.findChild<QChartView *>()->mapFromScene(g.chart()->plotArea()).boundingRect();
+        const qreal share = plot.width() / c.phones;
         QStringList texts;
         for (qsizetype i = 0; i < drawn.size(); ++i) {
             texts << drawn[i].text;
-            QVERIFY2(labels.contains(drawn[i].text), qPrintable(what + ": drawn as " + drawn[i].text));
+            const qsizetype at = labels.indexOf(drawn[i].text);
+            QVERIFY2(at >= 0, qPrintable(what + ": drawn as " + drawn[i].text));
             QVERIFY2(QRectF(QPointF(0, 0), QSizeF(g.size())).contains(drawn[i].box), qPrintable(what + ": " + drawn[i].text));
+            QVERIFY2(drawn[i].box.top() >= plot.bottom(), qPrintable(what + ": " + drawn[i].text));
+            const qreal centre = drawn[i].box.center().x() - plot.left();
+            QVERIFY2(centre >= at * share - 1 && centre <= (at + 1) * share + 1,
+                     qPrintable(what + ": " + drawn[i].text + " away from its bar"));
             if (i > 0)
                 QVERIFY2(drawn[i - 1].box.right() <= drawn[i].box.left(),
                          qPrintable(what + ": " + drawn[i - 1].text + " over " + drawn[i].text));
         }
-        if (c.all) QCOMPARE(texts, labels);
+        QVERIFY2(drawn.size() >= c.least, qPrintable(what + QString(": %1 drawn").arg(drawn.size())));
+        if (c.least == c.phones) QCOMPARE(texts, labels);
         g.close();
     }
 }
