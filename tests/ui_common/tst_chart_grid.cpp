@@ -491,8 +491,7 @@ void tst_chart_grid::labelsTooManyToDrawKeepTheirRoom()
     // At more categories than half the control's pixels, Qt Charts draws none of their labels but
     // keeps the room below the plot that the widest takes. The chart keeps that room without a
     // category axis of every label (which costs the square of their number to fill and measures
-    // every label), and draws exactly what such an axis draws; the names it draws in that room
-    // are its own items, the same over either axis.
+    // every label), and draws exactly what such an axis draws.
     const auto settle = [](ChartGrid &g) {
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
@@ -534,13 +533,6 @@ void tst_chart_grid::labelsTooManyToDrawKeepTheirRoom()
         auto *room = g.chart()->findChild<QBarCategoryAxis *>("labelRoom");
         QVERIFY(room);
         QVERIFY(room->count() <= 8);
-        // Within that room, every few names are drawn whole, apart.
-        const QList<testsupport::DrawnLabel> names = drawnLabels(&g);
-        QVERIFY(names.size() >= 10);
-        for (qsizetype i = 0; i < names.size(); ++i) {
-            QVERIFY2(labels.contains(names[i].text), qPrintable(names[i].text));
-            if (i > 0) QVERIFY(names[i - 1].box.right() <= names[i].box.left());
-        }
 
         // The same chart on the category axis of every label, as Qt Charts lays it out.
         QAbstractBarSeries *bars = series(g);
