@@ -681,8 +681,8 @@ void ChartGrid::fitAxisLabels()
         showNames({}, {}, {}, 0);
         return;
     }
-    const AxisRoom room = axisRoom();
     if (m_categoryAxis) {
+        const AxisRoom room = axisRoom();
         // Every label whole in the axis' font, else in a font up to two points smaller; where
         // the labels are too many for even that (Qt Charts allows each label the width of its
         // category alone), every k-th whole over the room of k categories, drawn by items of
@@ -716,22 +716,15 @@ void ChartGrid::fitAxisLabels()
     }
     if (!m_labelRoom) return;
     // The labels too many to draw keep the room they would take upright.
-    const QFont font = m_labelRoom->labelsFont();
-    const QFontMetricsF metrics(font);
+    const QFontMetricsF metrics(m_labelRoom->labelsFont());
     const qreal share = std::max<qreal>(width() - 100, 50) / m_axisLabels.size() - 10;
     const bool tooWide = std::any_of(m_axisLabels.cbegin(), m_axisLabels.cend(), [&](const QString &label) {
         return metrics.horizontalAdvance(label) > share;
     });
-    const int angle = tooWide ? -90 : 0;
-    m_labelRoom->setLabelsAngle(angle);
-    // Within that room, every k-th name.
-    qreal kept = 0;
-    for (const QString &category : m_labelRoom->categories()) {
-        const QSizeF box = textBox(category, font);
-        kept = std::max(kept, angle ? box.width() : box.height());
-    }
-    const SparsePlan sparse = planSparseLabels(m_axisLabels, font, room.along, std::min(kept, room.below));
-    showNames(sparse.at, sparse.plan.texts, sparse.font, sparse.plan.angle);
+    m_labelRoom->setLabelsAngle(tooWide ? -90 : 0);
+    // Bars narrower than a pixel name no phone: fitting every few names among thousands costs the
+    // window more than its figures do.
+    showNames({}, {}, {}, 0);
 }
 
 void ChartGrid::showNames(const QList<qsizetype> &at, const QStringList &texts, const QFont &font, int angle)
